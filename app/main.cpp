@@ -1,0 +1,10 @@
+#include "frmmap.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Form<frmMap>().show();
+    return app.exec();
+}

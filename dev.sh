@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Set-up, build and run on Debian 12. Safe to run again.
+#   ./dev.sh run     install what is missing, build, start the program
+#   ./dev.sh test    install what is missing, build, run every test (plain and sanitized)
+#   ./dev.sh bench   install what is missing, build, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake qt6-base-dev libbenchmark-dev clang xvfb xdotool x11-utils openbox)
+jobs=$(nproc)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+}
+
+build() { # build <dir> [cmake options...]
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() { # run_tests <dir>
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build build
+    exec build/app/plindar-maker
+    ;;
+test)
+    install_missing
+    build build
+    run_tests build
+    sanitize='-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all'
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPLINDAR_BENCHMARKS=OFF \
+        -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+    ASAN_OPTIONS=halt_on_error=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        run_tests build-asan
+    build build-fuzz -DPLINDAR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build-fuzz
+    ;;
+bench)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=Release
+    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+*)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac

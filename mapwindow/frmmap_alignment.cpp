@@ -1,0 +1,3 @@
+#include "frmmap.h"
+
+void frmMap::mnuEditSelection_Click() {}

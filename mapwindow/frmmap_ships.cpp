@@ -1,0 +1,3 @@
+#include "frmmap.h"
+
+void frmMap::mnuviewShips_Click() {}

@@ -1,0 +1,189 @@
+#pragma once
+
+// The thin layer that gives every window the toolkit behaviour the program relies on:
+// program-wide windows, placement in twips, query-close and resize notifications,
+// scroll bars with change/scroll notifications, and the picture surface.
+
+#include "formpos.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QPointF>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <cstdint>
+
+/// 1440 twips per inch of the screen's logical resolution (15 at 96 dpi).
+double TwipsPerPixelX(const QWidget *widget);
+double TwipsPerPixelY(const QWidget *widget);
+
+/// Mouse button and shift state as the design's handlers take them (1 left, 2 right,
+/// 4 middle; 1 Shift, 2 Ctrl, 4 Alt).
+int VbButton(Qt::MouseButton button);
+int VbShift(Qt::KeyboardModifiers modifiers);
+
+template <class T> QPointer<T> &FormSlot()
+{
+    static QPointer<T> slot;
+    return slot;
+}
+
+/// The window if it exists, otherwise nullptr.
+template <class T> T *Loaded()
+{
+    return FormSlot<T>().data();
+}
+
+/// The window, created when first used; its Form_Load runs at creation, before any showing.
+template <class T> T &Form()
+{
+    QPointer<T> &slot = FormSlot<T>();
+    if (!slot) {
+        slot = new T;
+        if constexpr (requires(T &form) { form.Form_Load(); })
+            slot->Form_Load();
+    }
+    return *slot;
+}
+
+/// Destroys the window, forgetting its state; the next Form<T>() creates it afresh.
+template <class T> void Unload()
+{
+    delete FormSlot<T>().data();
+}
+
+/// Ends the program at once: no window's query-close or close handler runs and nothing
+/// more is written.
+void EndProgram();
+
+/// Enables or disables a window with its menus and shortcuts; enabling a visible window
+/// also activates it, since not every window system hands the focus back after a dialog.
+void SetFormEnabled(QWidget *form, bool enabled);
+
+/// Raises and activates a window.
+void BringToFront(QWidget *form);
+
+/// Unload modes handed to Form_QueryUnload.
+enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1 };
+
+namespace toolkit {
+// Non-template halves of VbForm, shared by every window type.
+QRect frameTwips(const QWidget *window);
+void moveFrameTwips(QWidget *window, const QRect &frame);
+int formState(const QWidget *window);
+void setFormState(QWidget *window, int state);
+void setFixedClientSize(QWidget *window, int width, int height);
+bool isResizeNotification(const QEvent *event);
+} // namespace toolkit
+
+/// A top-level window of the design: named, destroyed when closed, placed in twips.
+/// Base is QWidget or QMainWindow.
+template <class Base> class VbForm : public Base, public FormPlacement
+{
+public:
+    explicit VbForm(const char *name)
+    {
+        this->setObjectName(QString::fromLatin1(name));
+        this->setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+    QString formName() const override { return this->objectName(); }
+    QRect frameTwips() const override { return toolkit::frameTwips(this); }
+    int formState() const override { return toolkit::formState(this); }
+    void setFormState(int state) override { toolkit::setFormState(this, state); }
+    void moveFrameTwips(const QRect &frame) override { toolkit::moveFrameTwips(this, frame); }
+
+protected:
+    /// A close request: unload mode 0 when the user asked (close box, system menu, Alt+F4).
+    virtual void Form_QueryUnload(int unloadMode) { Q_UNUSED(unloadMode) }
+    /// After every change of size or state, and at the first showing.
+    virtual void Form_Resize() {}
+
+    /// A fixed single border: fixed client size, only a close button.
+    void setFixedClientSize(int width, int height)
+    {
+        toolkit::setFixedClientSize(this, width, height);
+    }
+
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override
+    {
+        const bool handled = Base::event(event);
+        if (toolkit::isResizeNotification(event))
+            Form_Resize();
+        return handled;
+    }
+};
+
+/// A scroll bar with the design's two notifications: Scroll, repeatedly while the thumb is
+/// dragged; Change, after every other change of the value (also one made by the program,
+/// and the release of the thumb after a drag). Setting the value it has raises nothing;
+/// notifications of the program's own assignments run at once, nested.
+class VbScrollBar : public QScrollBar
+{
+    Q_OBJECT
+public:
+    explicit VbScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+signals:
+    void Change();
+    void Scroll();
+};
+
+/// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
+/// outlines) kept as a short list painted over it, so a redraw costs the outlines, not the
+/// pixels, and a repaint by the window system keeps them.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    /// Takes the picture and its size; the drawings are cleared.
+    void setPicture(QImage picture);
+    const QImage &picture() const { return stored; }
+
+    /// Draws the stored picture at (0, 0), which wipes every drawing.
+    void PaintPicture();
+    /// Clears the drawings, keeping the picture.
+    void Cls();
+    /// The outline of the rectangle spanned by two corners, one pixel wide. An outline with the
+    /// same corners already on the display moves to the top in the new colour.
+    void DrawRect(QPointF corner1, QPointF corner2, std::int32_t color);
+    /// The displayed colour (red in the low byte), outlines included; -1 where there is none.
+    std::int32_t Point(int x, int y) const;
+
+    int drawingCount() const { return int(outlines.size()); }
+
+signals:
+    void MouseDown(int button, int shift, float x, float y);
+    void MouseMove(int button, int shift, float x, float y);
+    void MouseUp(int button, int shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    struct Outline
+    {
+        QPointF corner1;
+        QPointF corner2;
+        std::int32_t color = 0;
+    };
+    QImage stored;
+    QList<Outline> outlines; // bottom to top
+};
+
+template <class Base> void VbForm<Base>::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload(event->spontaneous() ? vbFormControlMenu : vbFormCode);
+    event->accept();
+}

@@ -1,0 +1,29 @@
+#include "mapdata.h"
+
+using namespace Qt::StringLiterals;
+
+RectTable Rects;
+std::uint8_t RectCount = 0;
+std::int32_t RectColor = 0;
+std::array<QString, 6> MapInfo;
+RectTable SavedRects;
+
+const QStringList &HotspotNames()
+{
+    static const QStringList names{
+        u"main"_s,     u"profbox"_s,  u"proftext"_s, u"infobox"_s, u"zonebox"_s, u"zonetext"_s,
+        u"shipbox"_s,  u"spectate"_s, u"ship1"_s,    u"ship2"_s,   u"ship3"_s,   u"ship4"_s,
+        u"ship5"_s,    u"ship6"_s,    u"ship7"_s,    u"ship8"_s,   u"profile"_s, u"play"_s,
+        u"quit"_s,     u"trace"_s,    u"zones"_s,    u"zoneup"_s,  u"zonedown"_s,
+    };
+    return names;
+}
+
+void ResetMapData()
+{
+    Rects = {};
+    SavedRects = {};
+    MapInfo = {};
+    RectCount = 0;
+    RectColor = 0;
+}

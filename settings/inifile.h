@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// mapconfig.ini: read and written on every access, no copy in memory, so that whatever the
+// program wrote last is what the next start finds.
+
+/// The program's folder plus "/mapconfig.ini", worked out on every call.
+QString ConfigPath();
+
+/// The value of key (compared lower-cased, without regard to case) in section, at most 749
+/// characters; empty text when the file, section or key is missing or unreadable.
+/// Never creates or changes the file.
+QString ReadIni(const QString &section, const QString &key, const QString &file);
+
+/// Stores KEY=value (key upper-cased) in section. Every other line stays byte for byte;
+/// writing the value a key already has leaves the file untouched. Failures are ignored.
+void WriteIni(const QString &section, const QString &key, const QString &value,
+              const QString &file);
+
+// Conversions of stored text; std::nullopt when the text is missing or malformed.
+
+/// "True"/"False" in any case, or a number (0 is false).
+std::optional<bool> IniBool(const QString &text);
+/// A window state 0..255.
+std::optional<std::uint8_t> IniByte(const QString &text);
+/// A 32-bit integer; a fraction is rounded half to even.
+std::optional<int> IniInt(const QString &text);
