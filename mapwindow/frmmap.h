@@ -13,6 +13,7 @@ class QPlainTextEdit;
 
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
 /// Its controls and view variables are reachable program-wide, as the dialogs use them.
+/// All control positions are pixels in the client area, the central widget below the menu bar.
 class frmMap : public VbForm<QMainWindow>
 {
     Q_OBJECT
@@ -28,10 +29,12 @@ public:
     void SetScrollBars();
 
     // Controls
+    QWidget *client = nullptr; // the client area; parent of every control below
     QWidget *picToolBar = nullptr;
     QWidget *picStatusBar = nullptr;
     std::array<QLabel *, 2> lblMap{};
     QFrame *picMap = nullptr;
+    QWidget *picMapInside = nullptr; // picMap's area inside its border; parent of picPic
     PictureBox *picPic = nullptr;
     VbScrollBar *scrH = nullptr;
     VbScrollBar *scrV = nullptr;
@@ -77,4 +80,23 @@ public:
 protected:
     void Form_Resize() override;
     void Form_QueryUnload(int unloadMode) override;
+    void Form_Unload() override;
+    void Form_GotFocus();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+
+    void imgSplit_MouseMove(int button, QPointF globalPos);
+    void imgSplit_MouseUp();
+    void scrH_Change();
+    void scrV_Change();
+    void picMap_MouseMove();
+    void txtMap_MouseMove();
+
+    /// The splitter position stored under key, or the default for a missing or malformed one.
+    int storedSplit(const QString &key) const;
 };

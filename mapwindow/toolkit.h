@@ -7,11 +7,14 @@
 #include "formpos.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -21,10 +24,13 @@
 double TwipsPerPixelX(const QWidget *widget);
 double TwipsPerPixelY(const QWidget *widget);
 
-/// Mouse button and shift state as the design's handlers take them (1 left, 2 right,
+/// Mouse buttons and shift state as the design's handlers take them (1 left, 2 right,
 /// 4 middle; 1 Shift, 2 Ctrl, 4 Alt).
-int VbButton(Qt::MouseButton button);
+int VbButton(Qt::MouseButtons buttons);
 int VbShift(Qt::KeyboardModifiers modifiers);
+
+/// Verdana 8.25 pt where installed, otherwise the platform's sans at that size.
+QFont DesignFont();
 
 template <class T> QPointer<T> &FormSlot()
 {
@@ -43,22 +49,30 @@ template <class T> T &Form()
 {
     QPointer<T> &slot = FormSlot<T>();
     if (!slot) {
-        slot = new T;
-        if constexpr (requires(T &form) { form.Form_Load(); })
-            slot->Form_Load();
+        T *form = new T;
+        slot = form;
+        if constexpr (requires(T & f) { f.Form_Load(); })
+            form->Form_Load();
     }
     return *slot;
 }
 
-/// Destroys the window, forgetting its state; the next Form<T>() creates it afresh.
+/// Destroys the window at once without running its close handlers, forgetting its state;
+/// the next Form<T>() creates it afresh.
 template <class T> void Unload()
 {
     delete FormSlot<T>().data();
 }
 
-/// Ends the program at once: no window's query-close or close handler runs and nothing
-/// more is written.
+/// Ends the program at once: every window is hidden, the event loops are left, and from
+/// here on no window's query-close, unload or resize handler runs, so nothing more is
+/// written.
 void EndProgram();
+/// True after EndProgram.
+bool ProgramEnded();
+/// Lets windows run their handlers again after EndProgram (one process runs many
+/// programs in the tests).
+void RestartProgram();
 
 /// Enables or disables a window with its menus and shortcuts; enabling a visible window
 /// also activates it, since not every window system hands the focus back after a dialog.
@@ -73,15 +87,25 @@ enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1 };
 namespace toolkit {
 // Non-template halves of VbForm, shared by every window type.
 QRect frameTwips(const QWidget *window);
-void moveFrameTwips(QWidget *window, const QRect &frame);
+/// Moves the outer frame; a frame that lies wholly outside every screen is replaced by
+/// fallback. Remembers the frame, so that it can be met once the window system's frame
+/// margins are known.
+void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback);
 int formState(const QWidget *window);
 void setFormState(QWidget *window, int state);
 void setFixedClientSize(QWidget *window, int width, int height);
-bool isResizeNotification(const QEvent *event);
+void setMinimumFrameTwips(QWidget *window, int width, int height);
+/// Called for every event of a window: applies what needs the frame margins, and tells
+/// whether the event is a resize notification for Form_Resize.
+bool formEvent(QWidget *window, const QEvent *event);
 } // namespace toolkit
 
-/// A top-level window of the design: named, destroyed when closed, placed in twips.
-/// Base is QWidget or QMainWindow.
+/// A top-level window of the design: named, destroyed when closed, placed in twips, in
+/// the design font. Base is QWidget or QMainWindow.
+///
+/// Form_Resize runs after every change of size or state while the window is visible, and
+/// at its first showing; the changes made while it is hidden (LoadFormPos in Form_Load)
+/// are reported by that first showing.
 template <class Base> class VbForm : public Base, public FormPlacement
 {
 public:
@@ -89,17 +113,24 @@ public:
     {
         this->setObjectName(QString::fromLatin1(name));
         this->setAttribute(Qt::WA_DeleteOnClose);
+        this->setFont(DesignFont());
     }
 
     QString formName() const override { return this->objectName(); }
     QRect frameTwips() const override { return toolkit::frameTwips(this); }
     int formState() const override { return toolkit::formState(this); }
     void setFormState(int state) override { toolkit::setFormState(this, state); }
-    void moveFrameTwips(const QRect &frame) override { toolkit::moveFrameTwips(this, frame); }
+    void moveFrameTwips(const QRect &frame) override
+    {
+        toolkit::moveFrameTwips(this, frame, designFrameTwips());
+    }
 
 protected:
-    /// A close request: unload mode 0 when the user asked (close box, system menu, Alt+F4).
+    /// A close request: unload mode 0 when the user asked (close box, system menu, Alt+F4),
+    /// vbFormCode when the program closed the window.
     virtual void Form_QueryUnload(int unloadMode) { Q_UNUSED(unloadMode) }
+    /// After the close was accepted, before the window is destroyed.
+    virtual void Form_Unload() {}
     /// After every change of size or state, and at the first showing.
     virtual void Form_Resize() {}
 
@@ -108,12 +139,24 @@ protected:
     {
         toolkit::setFixedClientSize(this, width, height);
     }
+    /// The outer frame never gets smaller than this, in twips.
+    void setMinimumFrameTwips(int width, int height)
+    {
+        toolkit::setMinimumFrameTwips(this, width, height);
+    }
 
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->accept();
+        if (ProgramEnded())
+            return;
+        Form_QueryUnload(event->spontaneous() ? vbFormControlMenu : vbFormCode);
+        Form_Unload();
+    }
     bool event(QEvent *event) override
     {
         const bool handled = Base::event(event);
-        if (toolkit::isResizeNotification(event))
+        if (toolkit::formEvent(this, event) && !ProgramEnded())
             Form_Resize();
         return handled;
     }
@@ -132,6 +175,22 @@ public:
 signals:
     void Change();
     void Scroll();
+
+private:
+    int pressedValue = 0;
+};
+
+/// A multi-line text box whose window's enabled menu shortcuts win over its own editing keys
+/// (Ctrl+A select-all, Ctrl+Z undo), as menu shortcuts do on the design's toolkit; the key of
+/// a disabled item is inert as a shortcut and reaches the text box.
+class VbTextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit VbTextBox(QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
 };
 
 /// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
@@ -151,8 +210,9 @@ public:
     void PaintPicture();
     /// Clears the drawings, keeping the picture.
     void Cls();
-    /// The outline of the rectangle spanned by two corners, one pixel wide. An outline with the
-    /// same corners already on the display moves to the top in the new colour.
+    /// The outline of the rectangle spanned by two corners (rounded to whole pixels, both
+    /// included), one pixel wide. An outline with the same corners already on the display
+    /// moves to the top in the new colour.
     void DrawRect(QPointF corner1, QPointF corner2, std::int32_t color);
     /// The displayed colour (red in the low byte), outlines included; -1 where there is none.
     std::int32_t Point(int x, int y) const;
@@ -174,16 +234,9 @@ protected:
 private:
     struct Outline
     {
-        QPointF corner1;
-        QPointF corner2;
+        QRect rect; // normalized; both corners inside
         std::int32_t color = 0;
     };
     QImage stored;
     QList<Outline> outlines; // bottom to top
 };
-
-template <class Base> void VbForm<Base>::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload(event->spontaneous() ? vbFormControlMenu : vbFormCode);
-    event->accept();
-}

@@ -1,0 +1,215 @@
+#include "frmmap.h"
+
+#include "frmmapnewarea.h"
+#include "inifile.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DesignClientWidth = 503;
+constexpr int DesignClientHeight = 235;
+constexpr int MinimumFrameWidth = 6000; // twips
+constexpr int MinimumFrameHeight = 4000;
+
+QString boolText(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
+
+bool storedOption(const QString &key)
+{
+    return IniBool(ReadIni(u"form"_s, key, ConfigPath())).value_or(false);
+}
+
+} // namespace
+
+frmMap::frmMap() : VbForm("frmMap")
+{
+    setWindowTitle(u"Varnok Plindar Maker"_s);
+    setWindowIcon(QIcon::fromTheme(u"applications-graphics"_s));
+    createControls();
+    createMenus();
+    setMinimumFrameTwips(MinimumFrameWidth, MinimumFrameHeight);
+    resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
+}
+
+void frmMap::createMenus()
+{
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                             QKeyCombination key, bool enabled) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (key != QKeyCombination())
+            action->setShortcut(key);
+        action->setEnabled(enabled);
+        return action;
+    };
+    const QKeyCombination none;
+
+    QMenu *mnuFile = menuBar()->addMenu(u"&File"_s);
+    mnuFile->setObjectName(u"mnuFile"_s);
+    mnuFileNew = item(mnuFile, "mnuFileNew", u"&Open"_s, Qt::CTRL | Qt::Key_O, true);
+    mnuSave = item(mnuFile, "mnuSave", u"&Save"_s, Qt::CTRL | Qt::Key_S, true);
+    mnuExit = item(mnuFile, "mnuExit", u"&Exit"_s, Qt::CTRL | Qt::Key_E, true);
+    mnumakeskin = item(mnuFile, "mnumakeskin", u"&Make Skin"_s, none, false);
+
+    QMenu *mnuEdit = menuBar()->addMenu(u"&Edit"_s);
+    mnuEdit->setObjectName(u"mnuEdit"_s);
+    mnuEditSelection =
+        item(mnuEdit, "mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
+    mnuEditAreaProperties =
+        item(mnuEdit, "mnuEditAreaProperties", u"&Area Properties"_s, Qt::CTRL | Qt::Key_A, true);
+
+    QMenu *mnuview = menuBar()->addMenu(u"&View"_s);
+    mnuview->setObjectName(u"mnuview"_s);
+    mnuViewOrientation[0] =
+        item(mnuview, "mnuViewOrientation0", u"&Landscape"_s, Qt::CTRL | Qt::Key_L, true);
+    mnuViewOrientation[1] =
+        item(mnuview, "mnuViewOrientation1", u"&Portrait"_s, Qt::CTRL | Qt::Key_P, true);
+    mnuview->addSeparator();
+    // The design swapped these two captions; each caption now names the strip it toggles.
+    mnuViewToolbars[0] =
+        item(mnuview, "mnuViewToolbars0", u"&Toolbar"_s, Qt::CTRL | Qt::Key_Y, false);
+    mnuViewToolbars[1] =
+        item(mnuview, "mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
+    mnuview->addSeparator();
+    mnuviewShips = item(mnuview, "mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+
+    QMenu *mnuhelp = menuBar()->addMenu(u"&Help"_s);
+    mnuhelp->setObjectName(u"mnuhelp"_s);
+    mnuviewabout = item(mnuhelp, "mnuviewabout", u"&About"_s, none, true);
+
+    for (int i = 0; i < 2; ++i) {
+        mnuViewOrientation[i]->setCheckable(true);
+        mnuViewToolbars[i]->setCheckable(true);
+        connect(mnuViewOrientation[i], &QAction::triggered, this,
+                [this, i] { mnuViewOrientation_Click(i); });
+        connect(mnuViewToolbars[i], &QAction::triggered, this,
+                [this, i] { mnuViewToolbars_Click(i); });
+    }
+    connect(mnuFileNew, &QAction::triggered, this, &frmMap::mnuFileNew_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmMap::mnuSave_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmMap::mnuExit_Click);
+    connect(mnuEditSelection, &QAction::triggered, this, &frmMap::mnuEditSelection_Click);
+    connect(mnuEditAreaProperties, &QAction::triggered, this, &frmMap::mnuEditAreaProperties_Click);
+    connect(mnuviewShips, &QAction::triggered, this, &frmMap::mnuviewShips_Click);
+    connect(mnuviewabout, &QAction::triggered, this, &frmMap::mnuviewabout_Click);
+}
+
+QRect frmMap::designFrameTwips() const
+{
+    const double tx = TwipsPerPixelX(this);
+    const double ty = TwipsPerPixelY(this);
+    const QSize frameExtra = frameGeometry().size() - size();
+    const int width =
+        std::max(qRound((DesignClientWidth + frameExtra.width()) * tx), MinimumFrameWidth);
+    const int height = std::max(
+        qRound((DesignClientHeight + menuBar()->sizeHint().height() + frameExtra.height()) * ty),
+        MinimumFrameHeight);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
+    return {qRound(centre.x() * tx) - width / 2, qRound(centre.y() * ty) - height / 2, width,
+            height};
+}
+
+int frmMap::storedSplit(const QString &key) const
+{
+    const std::optional<int> stored = IniInt(ReadIni(u"form"_s, key, ConfigPath()));
+    if (stored && *stored >= std::numeric_limits<std::int16_t>::min() &&
+        *stored <= std::numeric_limits<std::int16_t>::max())
+        return *stored;
+    // Half the client area; the first resize then applies the splitter limits.
+    const QSize area =
+        isVisible() ? client->size() : size() - QSize(0, menuBar()->sizeHint().height());
+    return key == u"splitv"_s ? area.width() / 2 : area.height() / 2;
+}
+
+void frmMap::Form_Load()
+{
+    LoadFormPos(*this);
+    Vertical = storedOption(u"vertical"_s);
+    if (Vertical) {
+        mnuViewOrientation[1]->setChecked(true);
+        imgSplit->move(storedSplit(u"splitv"_s), imgSplit->y());
+    } else {
+        mnuViewOrientation[0]->setChecked(true);
+        imgSplit->move(imgSplit->x(), storedSplit(u"splith"_s));
+    }
+    if (storedOption(u"toolbar"_s))
+        mnuViewToolbars_Click(0);
+    if (storedOption(u"statusbar"_s))
+        mnuViewToolbars_Click(1);
+    Form<frmMapNewArea>();
+}
+
+void frmMap::mnuViewOrientation_Click(int)
+{
+    if (Vertical) {
+        Vertical = false;
+        imgSplit->move(imgSplit->x(), storedSplit(u"splith"_s));
+    } else {
+        Vertical = true;
+        imgSplit->move(storedSplit(u"splitv"_s), imgSplit->y());
+    }
+    mnuViewOrientation[0]->setChecked(!Vertical);
+    mnuViewOrientation[1]->setChecked(Vertical);
+    SizeControls();
+    SetScrollBars();
+}
+
+void frmMap::mnuViewToolbars_Click(int index)
+{
+    if (index == 0) {
+        ShowToolbar = !ShowToolbar;
+        mnuViewToolbars[0]->setChecked(ShowToolbar);
+    } else {
+        ShowStatusBar = !ShowStatusBar;
+        mnuViewToolbars[1]->setChecked(ShowStatusBar);
+    }
+    SizeControls();
+}
+
+void frmMap::mnuExit_Click()
+{
+    EndProgram();
+}
+
+void frmMap::Form_QueryUnload(int)
+{
+    const QString file = ConfigPath();
+    WriteIni(u"form"_s, u"vertical"_s, boolText(Vertical), file);
+    WriteIni(u"form"_s, u"toolbar"_s, boolText(ShowToolbar), file);
+    WriteIni(u"form"_s, u"statusbar"_s, boolText(ShowStatusBar), file);
+    if (Vertical)
+        WriteIni(u"form"_s, u"splitv"_s, QString::number(imgSplit->x()), file);
+    else
+        WriteIni(u"form"_s, u"splith"_s, QString::number(imgSplit->y()), file);
+    SaveFormPos(*this);
+}
+
+void frmMap::Form_Unload()
+{
+    EndProgram();
+}
+
+void frmMap::Form_GotFocus()
+{
+    ShowRects();
+}
+
+void frmMap::changeEvent(QEvent *event)
+{
+    VbForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_GotFocus();
+}

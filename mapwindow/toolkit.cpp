@@ -1,0 +1,386 @@
+#include "toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool ended = false;
+
+// Per-window toolkit state kept as dynamic properties, so VbForm stays a thin template.
+constexpr char ShownProperty[] = "vbShown";
+constexpr char PendingFrameProperty[] = "vbPendingFrame";
+constexpr char MinimumFrameProperty[] = "vbMinimumFrame";
+
+double twipsPerPixel(const QWidget *widget, bool horizontal)
+{
+    const QScreen *screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return 15.0;
+    const double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+QSize marginSize(const QMargins &margins)
+{
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+void applyMinimum(QWidget *window)
+{
+    const QVariant stored = window->property(MinimumFrameProperty);
+    if (!stored.isValid())
+        return;
+    const QSize twips = stored.toSize();
+    const QSize frame(int(std::ceil(twips.width() / TwipsPerPixelX(window) - 1e-9)),
+                      int(std::ceil(twips.height() / TwipsPerPixelY(window) - 1e-9)));
+    window->setMinimumSize(frame - marginSize(frameMargins(window)));
+}
+
+// Before the window system has framed a window its frame margins are unknown, so a frame
+// set then is met in full once they are.
+void applyPendingFrame(QWidget *window)
+{
+    const QVariant pending = window->property(PendingFrameProperty);
+    if (!pending.isValid() || !window->isVisible())
+        return;
+    const QMargins margins = frameMargins(window);
+    if (margins.isNull())
+        return;
+    window->setProperty(PendingFrameProperty, QVariant());
+    applyMinimum(window);
+    if (window->windowState() == Qt::WindowNoState)
+        window->setGeometry(pending.toRect().marginsRemoved(margins));
+}
+
+} // namespace
+
+double TwipsPerPixelX(const QWidget *widget)
+{
+    return twipsPerPixel(widget, true);
+}
+
+double TwipsPerPixelY(const QWidget *widget)
+{
+    return twipsPerPixel(widget, false);
+}
+
+int VbButton(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int VbShift(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+QFont DesignFont()
+{
+    QFont font = QFontDatabase::hasFamily(u"Verdana"_s)
+                     ? QFont(u"Verdana"_s)
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+void EndProgram()
+{
+    ended = true;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+bool ProgramEnded()
+{
+    return ended;
+}
+
+void RestartProgram()
+{
+    ended = false;
+}
+
+void SetFormEnabled(QWidget *form, bool enabled)
+{
+    form->setEnabled(enabled);
+    if (enabled && form->isVisible())
+        form->activateWindow();
+}
+
+void BringToFront(QWidget *form)
+{
+    form->raise();
+    form->activateWindow();
+}
+
+namespace toolkit {
+
+QRect frameTwips(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const double tx = TwipsPerPixelX(window);
+    const double ty = TwipsPerPixelY(window);
+    return {qRound(frame.x() * tx), qRound(frame.y() * ty), qRound(frame.width() * tx),
+            qRound(frame.height() * ty)};
+}
+
+void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
+{
+    const double tx = TwipsPerPixelX(window);
+    const double ty = TwipsPerPixelY(window);
+    const auto toPixels = [tx, ty](const QRect &twips) {
+        return QRect(qRound(twips.x() / tx), qRound(twips.y() / ty), qRound(twips.width() / tx),
+                     qRound(twips.height() / ty));
+    };
+    QRect pixels = toPixels(frame);
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->geometry().intersects(pixels);
+    if (!onScreen)
+        pixels = toPixels(fallback);
+
+    const QMargins margins = frameMargins(window);
+    if (window->isVisible() && !margins.isNull()) {
+        window->setGeometry(pixels.marginsRemoved(margins));
+        return;
+    }
+    window->setProperty(PendingFrameProperty, pixels);
+    window->move(pixels.topLeft());
+    window->resize(pixels.size() - marginSize(margins));
+}
+
+int formState(const QWidget *window)
+{
+    if (window->isMinimized())
+        return FormPlacement::Minimized;
+    if (window->isMaximized())
+        return FormPlacement::Maximized;
+    return FormPlacement::Normal;
+}
+
+void setFormState(QWidget *window, int state)
+{
+    const Qt::WindowStates kept =
+        window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    switch (state) {
+    case FormPlacement::Normal:
+        window->setWindowState(kept);
+        break;
+    case FormPlacement::Minimized:
+        window->setWindowState(kept | Qt::WindowMinimized);
+        break;
+    case FormPlacement::Maximized:
+        window->setWindowState(kept | Qt::WindowMaximized);
+        break;
+    default:
+        break;
+    }
+}
+
+void setFixedClientSize(QWidget *window, int width, int height)
+{
+    window->setFixedSize(width, height);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void setMinimumFrameTwips(QWidget *window, int width, int height)
+{
+    window->setProperty(MinimumFrameProperty, QSize(width, height));
+    applyMinimum(window);
+}
+
+bool formEvent(QWidget *window, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        applyPendingFrame(window);
+        if (window->property(ShownProperty).toBool())
+            return false;
+        window->setProperty(ShownProperty, true);
+        return true;
+    case QEvent::Move:
+        applyPendingFrame(window);
+        return false;
+    case QEvent::Resize:
+        applyPendingFrame(window);
+        return window->isVisible();
+    case QEvent::WindowStateChange:
+        return window->isVisible();
+    default:
+        return false;
+    }
+}
+
+} // namespace toolkit
+
+VbScrollBar::VbScrollBar(Qt::Orientation orientation, QWidget *parent)
+    : QScrollBar(orientation, parent)
+{
+    // While the thumb is held, valueChanged follows every sliderMoved; Scroll stands for both,
+    // and the release reports the drag's outcome as one Change.
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (!isSliderDown())
+            emit Change();
+    });
+    connect(this, &QAbstractSlider::sliderMoved, this, &VbScrollBar::Scroll);
+    connect(this, &QAbstractSlider::sliderPressed, this, [this] { pressedValue = value(); });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (value() != pressedValue)
+            emit Change();
+    });
+}
+
+VbTextBox::VbTextBox(QWidget *parent) : QPlainTextEdit(parent) {}
+
+bool VbTextBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *action : window()->findChildren<QAction *>()) {
+            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PictureBox::setPicture(QImage picture)
+{
+    // One decoded copy, in the format the raster engine paints without converting.
+    if (picture.hasAlphaChannel()) {
+        QImage opaque(picture.size(), QImage::Format_RGB32);
+        opaque.fill(palette().color(QPalette::Window));
+        QPainter(&opaque).drawImage(0, 0, picture);
+        stored = std::move(opaque);
+    } else {
+        picture.convertTo(QImage::Format_RGB32);
+        stored = std::move(picture);
+    }
+    outlines.clear();
+    resize(stored.size());
+    update();
+}
+
+void PictureBox::PaintPicture()
+{
+    Cls();
+}
+
+void PictureBox::Cls()
+{
+    if (outlines.isEmpty())
+        return;
+    outlines.clear();
+    update();
+}
+
+void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
+{
+    const QPoint a = corner1.toPoint();
+    const QPoint b = corner2.toPoint();
+    const QRect rect = QRect(a, b).normalized();
+    for (qsizetype i = 0; i < outlines.size(); ++i) {
+        if (outlines[i].rect == rect) {
+            if (outlines[i].color == color && i == outlines.size() - 1)
+                return;
+            outlines.removeAt(i);
+            break;
+        }
+    }
+    outlines.append({rect, color});
+    update(rect);
+}
+
+std::int32_t PictureBox::Point(int x, int y) const
+{
+    if (!stored.rect().contains(x, y))
+        return -1;
+    for (auto it = outlines.crbegin(); it != outlines.crend(); ++it) {
+        const QRect &r = it->rect;
+        const bool onSide =
+            ((x == r.left() || x == r.right()) && y >= r.top() && y <= r.bottom()) ||
+            ((y == r.top() || y == r.bottom()) && x >= r.left() && x <= r.right());
+        if (onSide)
+            return it->color;
+    }
+    const QRgb pixel = stored.pixel(x, y);
+    return std::int32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    if (stored.isNull())
+        painter.fillRect(exposed, palette().color(QPalette::Window));
+    else
+        painter.drawImage(exposed.topLeft(), stored, exposed);
+    for (const Outline &outline : outlines) {
+        const QRect &r = outline.rect;
+        if (!r.intersects(exposed))
+            continue;
+        const QColor color(outline.color & 0xff, outline.color >> 8 & 0xff,
+                           outline.color >> 16 & 0xff);
+        painter.fillRect(r.left(), r.top(), r.width(), 1, color);
+        painter.fillRect(r.left(), r.bottom(), r.width(), 1, color);
+        painter.fillRect(r.left(), r.top(), 1, r.height(), color);
+        painter.fillRect(r.right(), r.top(), 1, r.height(), color);
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
+                   float(p.y()));
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
+                   float(p.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
+                 float(p.y()));
+}
