@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The map window's life as the user sees it: start, move, switch to portrait, close with
+# Alt+F4; the settings sit beside the program and the next start comes back in place;
+# File > Exit (Ctrl+E) writes nothing.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+title="Varnok Plindar Maker"
+e2e_start_x wm
+e2e_install "$1"
+
+e2e_start
+wid=$(e2e_wait_window "$title")
+e2e_focus "$wid"
+xdotool windowmove --sync "$wid" 120 90
+read -r x0 y0 w0 h0 < <(e2e_geometry "$wid")
+e2e_key "$wid" ctrl+p
+e2e_close_window "$wid"
+e2e_wait_exit || e2e_fail "the program did not end after the close"
+
+[ -f "$E2E_INI" ] || e2e_fail "no mapconfig.ini beside the program"
+[ "$(e2e_ini form vertical)" = True ] || e2e_fail "vertical not stored as True"
+[ "$(e2e_ini form toolbar)" = False ] || e2e_fail "toolbar not stored as False"
+[ "$(e2e_ini form statusbar)" = False ] || e2e_fail "statusbar not stored as False"
+[ -n "$(e2e_ini form splitv)" ] || e2e_fail "splitv not stored"
+[ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "windowstate not stored as 0"
+grep -q '^VERTICAL=True' "$E2E_INI" || e2e_fail "keys are not stored upper-cased"
+
+e2e_start
+wid=$(e2e_wait_window "$title")
+_back_in_place() { [ "$(e2e_geometry "$wid")" = "$x0 $y0 $w0 $h0" ]; }
+e2e_until 10 _back_in_place ||
+    e2e_fail "came back at $(e2e_geometry "$wid"), not at $x0 $y0 $w0 $h0"
+
+before=$(cat "$E2E_INI")
+e2e_key "$wid" ctrl+l
+e2e_key "$wid" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+[ "$(cat "$E2E_INI")" = "$before" ] || e2e_fail "File > Exit wrote to mapconfig.ini"
+e2e_log "passed"
