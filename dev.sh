@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake qt6-base-dev libbenchmark-dev clang xvfb xdotool x11-utils openbox)
+# libclang-rt-14-dev holds clang's sanitizer and libFuzzer runtimes, only recommended by clang.
+packages=(build-essential cmake qt6-base-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
+    x11-utils openbox)
 jobs=$(nproc)
 
 install_missing() {
