@@ -48,15 +48,21 @@ bool sameName(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-// Only ASCII letters change, matching the case-blind compare, so any key written is found again.
-QByteArray asciiCase(const QString &text, bool upper)
+// Only ASCII letters change case, as in the compare, so that a key written is found again.
+QByteArray lowerKey(const QString &key)
 {
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = key.toUtf8();
+    for (char &c : bytes)
+        c = asciiLower(c);
+    return bytes;
+}
+
+QByteArray upperKey(const QString &key)
+{
+    QByteArray bytes = key.toUtf8();
     for (char &c : bytes) {
-        if (upper && c >= 'a' && c <= 'z')
+        if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
-        else if (!upper)
-            c = asciiLower(c);
     }
     return bytes;
 }
@@ -244,7 +250,7 @@ QString ReadIni(const QString &section, const QString &key, const QString &file)
     const FileContents contents = readFile(QFile::encodeName(file));
     if (contents.state != FileState::Read)
         return {};
-    const Lookup found = find(contents.bytes, section.toUtf8(), asciiCase(key, false));
+    const Lookup found = find(contents.bytes, section.toUtf8(), lowerKey(key));
     if (!found.keyFound)
         return {};
     // Four bytes per character is more than enough for the 749 kept; no need to decode 10 MB.
@@ -268,7 +274,7 @@ void WriteIni(const QString &section, const QString &key, const QString &value, 
         (old.state == FileState::Read && ::access(name.constData(), W_OK) != 0))
         return;
     const QByteArray sectionBytes = section.toUtf8();
-    const QByteArray keyBytes = asciiCase(key, true);
+    const QByteArray keyBytes = upperKey(key);
     const QByteArray valueBytes = value.toUtf8();
     const QByteArray &text = old.bytes;
     const QByteArray entry = keyBytes + '=' + valueBytes + "\r\n";

@@ -13,11 +13,15 @@ QString ConfigPath();
 
 /// The value of key (compared lower-cased, without regard to case) in section, at most 749
 /// characters; empty text when the file, section or key is missing or unreadable.
-/// Never creates or changes the file.
+/// Never creates or changes the file. Hand-edited files are read as the usual INI rules have
+/// it: names compare trimmed and ASCII case-blind, the first matching section and key win,
+/// one pair of quotes around a value is dropped, CR LF, LF and CR all end a line.
 QString ReadIni(const QString &section, const QString &key, const QString &file);
 
 /// Stores KEY=value (key upper-cased) in section. Every other line stays byte for byte;
-/// writing the value a key already has leaves the file untouched. Failures are ignored.
+/// writing the value a key already has leaves the file untouched. The new file is written
+/// beside the old one and renamed into place, so a failed write never leaves it cut short.
+/// A file that exists but cannot be read or written is left alone. Failures are ignored.
 void WriteIni(const QString &section, const QString &key, const QString &value,
               const QString &file);
 
