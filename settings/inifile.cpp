@@ -97,9 +97,7 @@ struct Lookup
     qsizetype lastEnd = 0;
     qsizetype lastNext = 0;
     bool keyFound = false;
-    qsizetype keyBegin = 0; // start of the key's line
-    qsizetype keyEqual = 0; // position of its "="
-    qsizetype keyEnd = 0;
+    qsizetype keyEqual = 0; // the "=" of the key's line, and where the line after it starts
     qsizetype keyNext = 0;
     QByteArrayView value;
 };
@@ -138,9 +136,7 @@ Lookup find(QByteArrayView text, QByteArrayView section, QByteArrayView key)
             const qsizetype equal = line.indexOf('=');
             if (equal >= 0 && sameName(trimmed(line.first(equal)), key)) {
                 found.keyFound = true;
-                found.keyBegin = pos;
                 found.keyEqual = pos + equal;
-                found.keyEnd = end;
                 found.keyNext = next;
                 found.value = unquoted(trimmed(line.sliced(equal + 1)));
                 return found;
