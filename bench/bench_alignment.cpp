@@ -1,0 +1,65 @@
+#include "frmmap.h"
+#include "frmmapnewareaalignment.h"
+#include "mapdata.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// One step of the Group Left slider with every area on a large picture: the apply step writes
+// the column, repaints the picture and draws all outlines, then the visible part is painted.
+void GroupSliderStep(benchmark::State &state)
+{
+    ResetMapData();
+    frmMap &map = Form<frmMap>();
+    map.show();
+    QImage picture(6000, 6000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    map.picPic->setPicture(picture);
+    map.picPic->show();
+    for (int n = 1; n <= MaxRects; ++n) {
+        Rects[n][Col::X1] = QString::number(90 * n);
+        Rects[n][Col::Y1] = QString::number(80 * n);
+        Rects[n][Col::X2] = QString::number(90 * n + 600);
+        Rects[n][Col::Y2] = QString::number(80 * n + 500);
+    }
+    RectCount = MaxRects;
+    RectColor = 0x0000FF;
+
+    map.mnuEditSelection_Click();
+    frmMapNewAreaAlignment &dialog = *Loaded<frmMapNewAreaAlignment>();
+    dialog.optMapNewAreaAlignment[1]->click();
+    VbScrollBar *left = dialog.scrMapNewAreaAlignment[0];
+    left->setValue(100);
+    QCoreApplication::processEvents();
+
+    bool forward = true;
+    for (auto _ : state) {
+        left->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                    : QAbstractSlider::SliderSingleStepSub);
+        forward = !forward;
+        map.picPic->repaint();
+    }
+    state.counters["outlines"] = map.picPic->drawingCount();
+
+    dialog.cmdMapNewAreaAlignment[1]->click();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(GroupSliderStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

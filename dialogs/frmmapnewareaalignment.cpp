@@ -1,0 +1,270 @@
+#include "frmmapnewareaalignment.h"
+
+#include "formpos.h"
+#include "frmmap.h"
+#include "mapdata.h"
+#include "numbers.h"
+#include "skincode.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DesignClientWidth = 306;
+constexpr int DesignClientHeight = 174;
+constexpr int AreaSlider = 4;
+
+} // namespace
+
+frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignment")
+{
+    setWindowTitle(u"Area Alignment"_s);
+    setFixedClientSize(DesignClientWidth, DesignClientHeight);
+
+    Frame1 = new QGroupBox(u"Individual Alignment"_s, this);
+    Frame1->setGeometry(4, 4, 297, 129);
+
+    static const std::array<const char *, 5> names{"Left", "Top", "Width", "Height", "Area"};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 20 + 20 * i;
+        auto *slider = new VbScrollBar(Qt::Horizontal, Frame1);
+        slider->setGeometry(i == AreaSlider ? 56 : 57, top, 189, 17);
+        slider->setMinimum(i == AreaSlider ? 1 : 0);
+        slider->setValue(1);
+        slider->setSingleStep(1);
+        slider->setPageStep(1);
+        slider->setFocusPolicy(Qt::StrongFocus);
+        // A horizontal scroll bar takes Right and Left the other way round otherwise.
+        slider->setInvertedControls(false);
+        connect(slider, &VbScrollBar::Change, this,
+                [this, i] { scrMapNewAreaAlignment_Change(i); });
+        connect(slider, &VbScrollBar::Scroll, this,
+                [this, i] { scrMapNewAreaAlignment_Scroll(i); });
+        scrMapNewAreaAlignment[i] = slider;
+
+        auto *value = new QLabel(u"99999"_s, Frame1);
+        value->move(252, top + 1);
+        value->adjustSize();
+        lblMapNewAreaAlignment[i] = value;
+
+        auto *name = new QLabel(QString::fromLatin1(names[i]), Frame1);
+        name->setGeometry(8, top + 1, 45, 13);
+        name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        lblMapNewAreaAlignment[5 + i] = name;
+    }
+
+    static const std::array<std::pair<const char *, const char *>, 2> options{{
+        {"Individual", "Indivdually Align Areas"},
+        {"Group", "Align All Areas"},
+    }};
+    static const std::array<std::pair<const char *, const char *>, 2> buttons{{
+        {"&Cancel", "Cancel Alignment"},
+        {"&OK", "Accept Alignment"},
+    }};
+    for (int i = 0; i < 2; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(options[i].first), this);
+        option->setGeometry(8, 140 + 18 * i, 101, 13);
+        option->setToolTip(QString::fromLatin1(options[i].second));
+        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                optMapNewAreaAlignment_Click(i);
+        });
+        optMapNewAreaAlignment[i] = option;
+
+        auto *button = new QPushButton(QString::fromLatin1(buttons[i].first), this);
+        button->setGeometry(128 + 88 * i, 144, 81, 21);
+        button->setToolTip(QString::fromLatin1(buttons[i].second));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { cmdMapNewAreaAlignment_Click(i); });
+        cmdMapNewAreaAlignment[i] = button;
+    }
+
+    const std::array<QWidget *, 9> focusOrder{
+        scrMapNewAreaAlignment[0], scrMapNewAreaAlignment[1], scrMapNewAreaAlignment[2],
+        scrMapNewAreaAlignment[3], scrMapNewAreaAlignment[4], optMapNewAreaAlignment[0],
+        optMapNewAreaAlignment[1], cmdMapNewAreaAlignment[0], cmdMapNewAreaAlignment[1]};
+    for (std::size_t i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
+}
+
+void frmMapNewAreaAlignment::Form_Load()
+{
+    for (int r = 0; r <= RectCount; ++r)
+        for (int k = Col::X1; k <= Col::Y2; ++k)
+            SavedRects[r][k] = Rects[r][k];
+
+    LoadFormPos(*this);
+
+    optMapNewAreaAlignment[0]->setChecked(true);
+
+    const QImage &picture = Form<frmMap>().picPic->picture();
+    scrMapNewAreaAlignment[Col::X1]->setMaximum(picture.width());
+    scrMapNewAreaAlignment[Col::X2]->setMaximum(picture.width());
+    scrMapNewAreaAlignment[Col::Y1]->setMaximum(picture.height());
+    scrMapNewAreaAlignment[Col::Y2]->setMaximum(picture.height());
+
+    scrMapNewAreaAlignment[AreaSlider]->setMaximum(RectCount);
+    scrMapNewAreaAlignment[AreaSlider]->setValue(RectCount);
+
+    if (RectCount == 0) {
+        // Nothing to align: every slider rests at 0 and cannot be moved.
+        for (int k = Col::X1; k <= Col::Y2; ++k)
+            scrMapNewAreaAlignment[k]->setValue(0);
+        for (VbScrollBar *slider : scrMapNewAreaAlignment)
+            slider->setEnabled(false);
+        optMapNewAreaAlignment[1]->setEnabled(false);
+    } else if (RectCount == 1) {
+        // The area slider already stands at 1, so no notification has loaded the area.
+        ApplyAlignment(AreaSlider);
+    }
+}
+
+QRect frmMapNewAreaAlignment::designFrameTwips() const
+{
+    const double tx = TwipsPerPixelX(this);
+    const double ty = TwipsPerPixelY(this);
+    const QSize frameExtra = frameGeometry().size() - size();
+    const int width = qRound((DesignClientWidth + frameExtra.width()) * tx);
+    const int height = qRound((DesignClientHeight + frameExtra.height()) * ty);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
+    return {qRound(centre.x() * tx) - width / 2, qRound(centre.y() * ty) - height / 2, width,
+            height};
+}
+
+void frmMapNewAreaAlignment::ShowRects()
+{
+    Form<frmMap>().ShowRects();
+}
+
+void frmMapNewAreaAlignment::Form_Resize()
+{
+    const int clientHeight = height();
+    for (QPushButton *button : cmdMapNewAreaAlignment)
+        button->move(button->x(), clientHeight - 29);
+    optMapNewAreaAlignment[0]->move(optMapNewAreaAlignment[0]->x(), clientHeight - 30);
+    optMapNewAreaAlignment[1]->move(optMapNewAreaAlignment[1]->x(), clientHeight - 14);
+}
+
+void frmMapNewAreaAlignment::optMapNewAreaAlignment_Click(int index)
+{
+    const bool individual = index == 0;
+    scrMapNewAreaAlignment[AreaSlider]->setVisible(individual);
+    lblMapNewAreaAlignment[4]->setVisible(individual);
+    lblMapNewAreaAlignment[9]->setVisible(individual);
+    Frame1->resize(Frame1->width(), individual ? 128 : 108);
+    Frame1->setTitle(individual ? u"Individual Alignment"_s : u"Group Alignment"_s);
+    setOuterHeightTwips(individual ? IndividualHeightTwips : GroupHeightTwips);
+}
+
+void frmMapNewAreaAlignment::scrMapNewAreaAlignment_Change(int index)
+{
+    ApplyAlignment(index);
+}
+
+void frmMapNewAreaAlignment::scrMapNewAreaAlignment_Scroll(int index)
+{
+    ApplyAlignment(index);
+}
+
+void frmMapNewAreaAlignment::ApplyAlignment(int index)
+{
+    // The thumb's position: while it is dragged, the scroll notification can come before the
+    // value has caught up with it.
+    const auto value = [this](int i) { return scrMapNewAreaAlignment[i]->sliderPosition(); };
+    setValueLabel(0, value(0));
+    setValueLabel(1, value(1));
+    setValueLabel(2, value(2) - value(0));
+    setValueLabel(3, value(3) - value(1));
+    setValueLabel(4, value(4));
+
+    // Without areas the area slider stands at 0, and row 0 is never an area.
+    if (RectCount > 0) {
+        if (optMapNewAreaAlignment[0]->isChecked()) {
+            if (index != AreaSlider) {
+                Rects[value(AreaSlider)][index] = QString::number(value(index));
+            } else {
+                // Each assignment that moves a slider runs its own apply step, nested.
+                for (int k = Col::X1; k <= Col::Y2; ++k)
+                    scrMapNewAreaAlignment[k]->setValue(
+                        RoundHalfEven(Rects[value(AreaSlider)][k].toDouble()));
+            }
+        } else if (index != AreaSlider) {
+            for (int n = 1; n <= RectCount; ++n)
+                Rects[n][index] = QString::number(value(index));
+        }
+    }
+
+    redraw();
+}
+
+void frmMapNewAreaAlignment::redraw()
+{
+    Form<frmMap>().picPic->PaintPicture();
+    ShowRects();
+}
+
+void frmMapNewAreaAlignment::setValueLabel(int index, int value)
+{
+    QLabel *label = lblMapNewAreaAlignment[index];
+    label->setText(QString::number(value));
+    label->adjustSize();
+}
+
+void frmMapNewAreaAlignment::setOuterHeightTwips(int twips)
+{
+    outerHeightTwips = twips;
+    fitOuterHeight();
+}
+
+void frmMapNewAreaAlignment::fitOuterHeight()
+{
+    const int titleAndBorders = frameGeometry().height() - height();
+    setFixedHeight(qRound(outerHeightTwips / TwipsPerPixelY(this)) - titleAndBorders);
+}
+
+void frmMapNewAreaAlignment::moveEvent(QMoveEvent *event)
+{
+    VbForm::moveEvent(event);
+    // The title bar's height is known only once the window system has framed the window.
+    fitOuterHeight();
+}
+
+void frmMapNewAreaAlignment::cmdMapNewAreaAlignment_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    finishAlignment(index == 0);
+    close();
+    SetFormEnabled(&Form<frmMap>(), true);
+}
+
+void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
+{
+    if (unloadMode != vbFormControlMenu)
+        return;
+    finishAlignment(true);
+    SetFormEnabled(&Form<frmMap>(), true);
+}
+
+void frmMapNewAreaAlignment::finishAlignment(bool cancel)
+{
+    if (cancel) {
+        for (int r = 0; r <= RectCount; ++r)
+            for (int k = Col::X1; k <= Col::Y2; ++k)
+                Rects[r][k] = SavedRects[r][k];
+        // The preview still shows the abandoned positions.
+        redraw();
+    }
+    Form<frmMap>().txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
+    SaveFormPos(*this);
+}
