@@ -1,10 +1,240 @@
 #include "frmmapnewarea.h"
 
-frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea") {}
+#include "frmmap.h"
+#include "mapdata.h"
+#include "skincode.h"
 
-void frmMapNewArea::Form_Load() {}
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int ClientWidth = 312;
+constexpr int ClientHeight = 152;
+
+QFont ArialFont()
+{
+    QFont font(u"Arial"_s);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// Rects column filled from each box, in the order both OK actions store and append.
+struct BoxColumn
+{
+    int box;
+    int column;
+};
+constexpr std::array<BoxColumn, 5> BoxColumns{{{0, 4}, {3, 5}, {4, 6}, {2, 7}, {1, 8}}};
+
+constexpr int HotspotBox = 4;
+constexpr int NumberLabel = 5;
+
+void RebuildCodePane()
+{
+    Form<frmMap>().txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
+}
+
+} // namespace
+
+frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
+{
+    setWindowTitle(u"New Area"_s);
+    setFixedClientSize(ClientWidth, ClientHeight);
+
+    static const std::array<const char *, 5> boxTips{
+        "Link URL", "Status Bar Text", "Status Bar Text", "ToolTip Text", "Target Window"};
+    static const std::array<const char *, 6> labelTexts{
+        "Box's", "Ships", "Button's", "Define ALT's", "Define HotSpots", "60"};
+    for (int i = 0; i < 5; ++i) {
+        auto *box = new QComboBox(this);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // The inline completer would take the first Enter to accept its completion.
+        box->setCompleter(nullptr);
+        box->setGeometry(88, 4 + 24 * i, 220, 21);
+        box->setToolTip(QString::fromLatin1(boxTips[i]));
+        box->installEventFilter(this); // its line edit takes its keys through the box
+        box->setVisible(i == HotspotBox);
+        cmbMapNewArea[i] = box;
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto *label = new QLabel(QString::fromLatin1(labelTexts[i]), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setGeometry(4, 8 + 24 * i, 78, 13);
+        label->setVisible(i == HotspotBox);
+        lblMapNewArea[i] = label;
+    }
+    lblMapNewArea[3]->setFont(ArialFont());
+    lblMapNewArea[4]->setFont(ArialFont());
+    lblMapNewArea[NumberLabel]->setGeometry(4, 130, 16, 13);
+
+    scrMapNewArea = new VbScrollBar(Qt::Horizontal, this);
+    scrMapNewArea->setRange(1, MaxRects);
+    scrMapNewArea->setValue(1);
+    scrMapNewArea->setSingleStep(1);
+    scrMapNewArea->setPageStep(1);
+    scrMapNewArea->setFocusPolicy(Qt::TabFocus);
+    scrMapNewArea->setGeometry(24, 128, 101, 20);
+    scrMapNewArea->hide();
+    connect(scrMapNewArea, &VbScrollBar::Change, this,
+            [this] { DisplayStep(scrMapNewArea->value()); });
+    connect(scrMapNewArea, &VbScrollBar::Scroll, this,
+            [this] { DisplayStep(scrMapNewArea->value()); });
+
+    static const std::array<const char *, 3> buttonTexts{"&Cancel", "&OK", "&OK"};
+    static const std::array<const char *, 3> buttonTips{"Cancel New Area", "Accept New Area", ""};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QPushButton(QString::fromLatin1(buttonTexts[i]), this);
+        button->setAutoDefault(false);
+        button->setToolTip(QString::fromLatin1(buttonTips[i]));
+        button->setGeometry(i == 0 ? 132 : 224, 128, 81, i == 2 ? 21 : 20);
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdMapNewArea_Click(i); });
+        cmdMapNewArea[i] = button;
+    }
+
+    setTabOrder(cmbMapNewArea[HotspotBox], cmdMapNewArea[0]);
+    setTabOrder(cmdMapNewArea[0], scrMapNewArea);
+    setTabOrder(scrMapNewArea, cmdMapNewArea[1]);
+    setTabOrder(cmdMapNewArea[1], cmdMapNewArea[2]);
+    cmbMapNewArea[HotspotBox]->setFocus();
+    SetPropertiesMode(false);
+}
+
+void frmMapNewArea::Form_Load()
+{
+    LoadFormPos(*this);
+    FillHotspots(*cmbMapNewArea[HotspotBox]);
+}
 
 QRect frmMapNewArea::designFrameTwips() const
 {
-    return {};
+    const double tx = TwipsPerPixelX(this);
+    const double ty = TwipsPerPixelY(this);
+    const QSize frameExtra = frameGeometry().size() - size();
+    const int width = qRound((ClientWidth + frameExtra.width()) * tx);
+    const int height = qRound((ClientHeight + frameExtra.height()) * ty);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
+    return {qRound(centre.x() * tx) - width / 2, qRound(centre.y() * ty) - height / 2, width,
+            height};
+}
+
+void frmMapNewArea::cmdMapNewArea_Click(int index)
+{
+    frmMap &map = Form<frmMap>();
+    switch (index) {
+    case 1:
+        StoreBoxes(RectCount);
+        SaveFormPos(*this);
+        hide();
+        SetFormEnabled(&map, true);
+        RebuildCodePane();
+        break;
+    case 2:
+        StoreBoxes(scrMapNewArea->value());
+        SetPropertiesMode(false);
+        SaveFormPos(*this);
+        hide();
+        SetFormEnabled(&map, true);
+        BringToFront(&map);
+        RebuildCodePane();
+        break;
+    case 0:
+        // Renaming gives nothing up: only the area just drawn is taken back.
+        if (PropertiesMode) {
+            SetPropertiesMode(false);
+        } else {
+            for (int column : {Col::X1, Col::Y1, Col::X2, Col::Y2})
+                Rects[RectCount][column].clear();
+            --RectCount;
+        }
+        SaveFormPos(*this);
+        hide();
+        SetFormEnabled(&map, true);
+        BringToFront(&map);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMapNewArea::ShowAreaProperties()
+{
+    show();
+    const bool anyArea = RectCount > 0;
+    // With no area the range stays 1..1 (a maximum of 0 would also lower the minimum).
+    scrMapNewArea->setMaximum(anyArea ? RectCount : 1);
+    scrMapNewArea->show();
+    scrMapNewArea->setValue(1);
+    DisplayStep(1);
+    if (!anyArea) {
+        cmbMapNewArea[HotspotBox]->setEditText(QString());
+        lblMapNewArea[NumberLabel]->setText(u"0"_s);
+    }
+    scrMapNewArea->setEnabled(anyArea);
+    lblMapNewArea[NumberLabel]->setEnabled(anyArea);
+    cmdMapNewArea[2]->setEnabled(anyArea);
+    lblMapNewArea[NumberLabel]->show();
+    SetPropertiesMode(true);
+}
+
+void frmMapNewArea::Form_QueryUnload(int unloadMode)
+{
+    if (unloadMode == vbFormControlMenu)
+        cmdMapNewArea_Click(0);
+}
+
+bool frmMapNewArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!PropertiesMode)
+                cmdMapNewArea_Click(1);
+            else if (cmdMapNewArea[2]->isEnabled())
+                cmdMapNewArea_Click(2);
+            return true;
+        }
+    }
+    return VbForm::eventFilter(watched, event);
+}
+
+void frmMapNewArea::DisplayStep(int n)
+{
+    cmbMapNewArea[HotspotBox]->setEditText(Rects[n][Col::Hotspot]);
+    lblMapNewArea[NumberLabel]->setText(QString::number(n));
+}
+
+void frmMapNewArea::StoreBoxes(int row)
+{
+    for (const BoxColumn &bc : BoxColumns)
+        Rects[row][bc.column] = cmbMapNewArea[bc.box]->currentText();
+    for (const BoxColumn &bc : BoxColumns)
+        cmbMapNewArea[bc.box]->addItem(Rects[row][bc.column]);
+}
+
+void frmMapNewArea::SetPropertiesMode(bool on)
+{
+    PropertiesMode = on;
+    if (!on) {
+        scrMapNewArea->hide();
+        lblMapNewArea[NumberLabel]->hide();
+        scrMapNewArea->setEnabled(true);
+        lblMapNewArea[NumberLabel]->setEnabled(true);
+        cmdMapNewArea[2]->setEnabled(true);
+    }
+    // The two OK buttons lie on each other; only the one on top acts.
+    QPushButton *active = cmdMapNewArea[on ? 2 : 1];
+    QPushButton *behind = cmdMapNewArea[on ? 1 : 2];
+    behind->hide();
+    active->show();
+    active->raise();
 }

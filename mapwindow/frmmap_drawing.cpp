@@ -1,7 +1,79 @@
 #include "frmmap.h"
 
-void frmMap::picPic_MouseDown(int, int, float, float) {}
+#include "colors.h"
+#include "frmmapnewarea.h"
+#include "mapdata.h"
+#include "numbers.h"
 
-void frmMap::picPic_MouseMove(int, int, float, float) {}
+#include <QLabel>
+#include <QMessageBox>
 
-void frmMap::mnuEditAreaProperties_Click() {}
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString AreaReadout(const QString &x1, const QString &y1, const QString &x2, const QString &y2,
+                    const QString &w, const QString &h)
+{
+    return x1 + u", "_s + y1 + u" : "_s + x2 + u", "_s + y2 + u" : "_s + w + u", "_s + h;
+}
+
+} // namespace
+
+void frmMap::picPic_MouseDown(int, int, float x, float y)
+{
+    if (!Drawing) {
+        StartX = RoundHalfEven(x);
+        StartY = RoundHalfEven(y);
+        RectColor = InverseColor(QString::number(picPic->Point(StartX, StartY)));
+        Drawing = true;
+        return;
+    }
+
+    Drawing = false;
+    ++RectCount;
+    if (RectCount > MaxRects) {
+        QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
+        RectCount = MaxRects;
+        return;
+    }
+    auto &row = Rects[RectCount];
+    row[Col::X1] = QString::number(StartX);
+    row[Col::Y1] = QString::number(StartY);
+    row[Col::X2] = NumberText(x);
+    row[Col::Y2] = NumberText(y);
+    ShowRects();
+    SetFormEnabled(this, false);
+    Form<frmMapNewArea>().show();
+}
+
+void frmMap::picPic_MouseMove(int, int, float x, float y)
+{
+    if (Drawing) {
+        picPic->PaintPicture();
+        picPic->DrawRect(QPointF(StartX, StartY), QPointF(x, y), RectColor);
+        ShowRects();
+
+        const QString drawn = AreaReadout(
+            QString::number(StartX), QString::number(StartY), NumberText(x), NumberText(y),
+            NumberText(x - float(StartX)), NumberText(y - float(StartY)));
+        QString readout = u"("_s;
+        if (RectCount > 0) {
+            const auto &last = Rects[RectCount];
+            readout +=
+                AreaReadout(last[Col::X1], last[Col::Y1], last[Col::X2], last[Col::Y2],
+                            NumberText(last[Col::X2].toDouble() - last[Col::X1].toDouble()),
+                            NumberText(last[Col::Y2].toDouble() - last[Col::Y1].toDouble())) +
+                u") - ("_s;
+        }
+        lblMap[1]->setText(readout + drawn + u")"_s);
+    }
+    lblMap[0]->setText(u"Displays the Map Image along with current selected areas."_s);
+}
+
+void frmMap::mnuEditAreaProperties_Click()
+{
+    // Renaming an area while another is completed on the picture would name the wrong row.
+    SetFormEnabled(this, false);
+    Form<frmMapNewArea>().ShowAreaProperties();
+}

@@ -1,0 +1,498 @@
+#include "frmmap.h"
+#include "frmmapnewarea.h"
+#include "inifile.h"
+#include "mapdata.h"
+#include "skincode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Way { OkButton, ReturnKey, KeypadEnter, Cancel, CloseCommand };
+
+QStringList Items(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// One step to the right, with the scroll bar's own arrow.
+void ClickAddLine(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarAddLine, bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+}
+
+// Window activation and the focus that follows it arrive as events.
+bool WaitActive(QWidget *window)
+{
+    return window && window->isVisible() &&
+           QTest::qWaitFor([window] { return window->isActiveWindow() && window->focusWidget(); });
+}
+
+QStringList Column(int column)
+{
+    QStringList cells;
+    for (int row = 1; row <= RectCount; ++row)
+        cells << Rects[row][column];
+    return cells;
+}
+
+} // namespace
+
+class tst_FrmMapNewArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void createdHiddenAtStartUp();
+    void tabOrder_data();
+    void tabOrder();
+    void newAreaOk_data();
+    void newAreaOk();
+    void repeatedNamesAndRecreation();
+    void cancelGivesUpNewestArea_data();
+    void cancelGivesUpNewestArea();
+    void renameThirdOfThree();
+    void propertiesWaysOut_data();
+    void propertiesWaysOut();
+    void propertiesWithNoAreas_data();
+    void propertiesWithNoAreas();
+    void placementKeptInSettings();
+
+private:
+    frmMapNewArea *drawArea(QPoint corner1, QPoint corner2);
+    frmMapNewArea *openProperties();
+    void typeName(const QString &name);
+    void leave(Way way);
+    void nameArea(QPoint corner1, QPoint corner2, const QString &name);
+
+    frmMap *map = nullptr;
+    frmMapNewArea *dialog = nullptr;
+};
+
+void tst_FrmMapNewArea::init()
+{
+    QFile::remove(ConfigPath());
+    ResetMapData();
+    map = &Form<frmMap>();
+    map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    map->picPic->setPicture(picture);
+    map->picPic->show();
+    MapInfo[1] = u"bg.jpg"_s;
+    MapInfo[2] = u"skinner"_s;
+    dialog = Loaded<frmMapNewArea>();
+}
+
+void tst_FrmMapNewArea::cleanup()
+{
+    Unload<frmMapNewArea>();
+    Unload<frmMap>();
+}
+
+frmMapNewArea *tst_FrmMapNewArea::drawArea(QPoint corner1, QPoint corner2)
+{
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, corner1);
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, corner2);
+    dialog = Loaded<frmMapNewArea>();
+    return WaitActive(dialog) ? dialog : nullptr;
+}
+
+frmMapNewArea *tst_FrmMapNewArea::openProperties()
+{
+    map->mnuEditAreaProperties->trigger();
+    dialog = Loaded<frmMapNewArea>();
+    return WaitActive(dialog) ? dialog : nullptr;
+}
+
+void tst_FrmMapNewArea::typeName(const QString &name)
+{
+    QComboBox *box = dialog->cmbMapNewArea[4];
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), box);
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, name);
+}
+
+void tst_FrmMapNewArea::leave(Way way)
+{
+    QWidget *focus = QApplication::focusWidget();
+    switch (way) {
+    case Way::OkButton:
+        QTest::mouseClick(dialog->cmdMapNewArea[dialog->propertiesMode() ? 2 : 1], Qt::LeftButton);
+        break;
+    case Way::ReturnKey:
+        QTest::keyClick(focus, Qt::Key_Return);
+        break;
+    case Way::KeypadEnter:
+        QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Way::Cancel:
+        QTest::mouseClick(dialog->cmdMapNewArea[0], Qt::LeftButton);
+        break;
+    case Way::CloseCommand: {
+        // A close request from the window system, as the close box sends it.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QPointer<frmMapNewArea> closing = dialog;
+        QApplication::instance()->notify(dialog->windowHandle(), &close);
+        QTRY_VERIFY(!closing); // destroyed once the event loop runs
+        break;
+    }
+    }
+}
+
+void tst_FrmMapNewArea::nameArea(QPoint corner1, QPoint corner2, const QString &name)
+{
+    QVERIFY(drawArea(corner1, corner2));
+    typeName(name);
+    leave(Way::ReturnKey);
+    QVERIFY(!dialog->isVisible());
+}
+
+void tst_FrmMapNewArea::createdHiddenAtStartUp()
+{
+    QVERIFY(dialog);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), u"New Area"_s);
+    QCOMPARE(dialog->size(), QSize(312, 152));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    QVERIFY(!dialog->propertiesMode());
+
+    QComboBox *hotspots = dialog->cmbMapNewArea[4];
+    QCOMPARE(Items(hotspots), HotspotNames());
+    QCOMPARE(hotspots->currentText(), u"main"_s);
+    QCOMPARE(hotspots->toolTip(), u"Target Window"_s);
+    QCOMPARE(dialog->lblMapNewArea[4]->text(), u"Define HotSpots"_s);
+    for (QComboBox *box : dialog->cmbMapNewArea) {
+        QVERIFY(box->isEditable());
+        QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+        QVERIFY(!box->completer());
+        QCOMPARE(box->isVisibleTo(dialog), box == hotspots);
+        if (box != hotspots) {
+            QCOMPARE(box->count(), 0);
+            QVERIFY(box->currentText().isEmpty());
+        }
+    }
+    for (QPushButton *button : dialog->cmdMapNewArea)
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    QCOMPARE(dialog->cmdMapNewArea[0]->text(), u"&Cancel"_s);
+    QCOMPARE(dialog->cmdMapNewArea[1]->toolTip(), u"Accept New Area"_s);
+    QVERIFY(dialog->cmdMapNewArea[1]->isVisibleTo(dialog));
+    QVERIFY(!dialog->cmdMapNewArea[2]->isVisibleTo(dialog));
+    QVERIFY(!dialog->scrMapNewArea->isVisibleTo(dialog));
+    QVERIFY(!dialog->lblMapNewArea[5]->isVisibleTo(dialog));
+}
+
+void tst_FrmMapNewArea::tabOrder_data()
+{
+    QTest::addColumn<bool>("properties");
+    QTest::newRow("new-area mode") << false;
+    QTest::newRow("properties mode") << true;
+}
+
+void tst_FrmMapNewArea::tabOrder()
+{
+    QFETCH(bool, properties);
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    QVERIFY(properties ? openProperties() : drawArea({30, 30}, {40, 40}));
+
+    QList<QWidget *> expected{dialog->cmbMapNewArea[4], dialog->cmdMapNewArea[0]};
+    if (properties)
+        expected << dialog->scrMapNewArea << dialog->cmdMapNewArea[2];
+    else
+        expected << dialog->cmdMapNewArea[1];
+    expected << expected.first();
+
+    QList<QWidget *> visited{QApplication::focusWidget()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void tst_FrmMapNewArea::newAreaOk_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("type");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("OK, the proposed name") << Way::OkButton << false << u"main"_s;
+    QTest::newRow("OK, a typed name with a space") << Way::OkButton << true << u"my area"_s;
+    QTest::newRow("Enter") << Way::ReturnKey << true << u"quit"_s;
+    QTest::newRow("keypad Enter") << Way::KeypadEnter << true << u"play"_s;
+    // An inline completer would have made this "main" and taken the Enter for itself.
+    QTest::newRow("Enter after a prefix of a listed name") << Way::ReturnKey << true << u"ma"_s;
+    QTest::newRow("Enter, empty name") << Way::ReturnKey << true << QString();
+}
+
+void tst_FrmMapNewArea::newAreaOk()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, type);
+    QFETCH(QString, name);
+
+    QVERIFY(drawArea({10, 20}, {110, 70}));
+    QCOMPARE(QApplication::focusWidget(), dialog->cmbMapNewArea[4]);
+    if (type)
+        typeName(name);
+    leave(way);
+
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(map->isEnabled());
+    QVERIFY(!dialog->propertiesMode());
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(Rects[1][Col::Hotspot], name);
+    for (int column : {4, 5, 7, 8})
+        QVERIFY(Rects[1][column].isEmpty());
+    QCOMPARE(Items(dialog->cmbMapNewArea[4]), HotspotNames() + QStringList{name});
+    for (int box : {0, 1, 2, 3})
+        QCOMPARE(Items(dialog->cmbMapNewArea[box]), QStringList{QString()});
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), name);
+    QCOMPARE(map->txtMap->toPlainText(),
+             QString(HeaderLines() + ImageLine() + name + u" = (10,20,110,70)\r\n"_s)
+                 .replace(u"\r\n"_s, u"\n"_s));
+
+    QVERIFY(drawArea({50, 50}, {60, 60}));
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), name);
+}
+
+void tst_FrmMapNewArea::repeatedNamesAndRecreation()
+{
+    nameArea({10, 10}, {20, 20}, u"ship1"_s);
+    nameArea({30, 30}, {40, 40}, u"ship1"_s);
+    QCOMPARE(Items(dialog->cmbMapNewArea[4]).count(u"ship1"_s), 3);
+    QCOMPARE(dialog->cmbMapNewArea[4]->count(), 25);
+
+    QVERIFY(drawArea({50, 50}, {60, 60}));
+    leave(Way::CloseCommand);
+    QVERIFY(!Loaded<frmMapNewArea>());
+    QCOMPARE(RectCount, 2);
+    QVERIFY(Rects[3][Col::X1].isEmpty());
+    QVERIFY(map->isEnabled());
+
+    QVERIFY(drawArea({70, 70}, {80, 80}));
+    QCOMPARE(Items(dialog->cmbMapNewArea[4]), HotspotNames());
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), u"main"_s);
+    QVERIFY(!dialog->propertiesMode());
+}
+
+void tst_FrmMapNewArea::cancelGivesUpNewestArea_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("Cancel") << Way::Cancel;
+    QTest::newRow("close command") << Way::CloseCommand;
+}
+
+void tst_FrmMapNewArea::cancelGivesUpNewestArea()
+{
+    QFETCH(Way, way);
+    for (int i = 0; i < 4; ++i)
+        nameArea({10 + 10 * i, 10}, {15 + 10 * i, 100}, HotspotNames().at(i));
+    for (int column = 4; column < RectColumns; ++column)
+        Rects[5][column] = u"old %1"_s.arg(column);
+    const RectTable before = Rects;
+    const QString code = map->txtMap->toPlainText();
+
+    QVERIFY(drawArea({200, 150}, {250, 190}));
+    QCOMPARE(RectCount, 5);
+    leave(way);
+
+    QTRY_VERIFY(map->isEnabled());
+    QCOMPARE(RectCount, 4);
+    QVERIFY(Rects == before);
+    QCOMPARE(map->txtMap->toPlainText(), code);
+    // The outline given up stays on show until the next redraw.
+    QCOMPARE(map->picPic->Point(250, 190), RectColor);
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(5, 150));
+    QMouseEvent move(QEvent::MouseMove, QPointF(6, 151), map->picPic->mapToGlobal(QPointF(6, 151)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(map->picPic, &move);
+    QVERIFY(map->picPic->Point(250, 190) != RectColor);
+    QCOMPARE(map->picPic->drawingCount(), 5);
+}
+
+void tst_FrmMapNewArea::renameThirdOfThree()
+{
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    nameArea({30, 30}, {40, 40}, u"quit"_s);
+    nameArea({50, 50}, {60, 60}, u"zones"_s);
+
+    QVERIFY(openProperties());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!map->isEnabled());
+    QVERIFY(dialog->propertiesMode());
+    QCOMPARE(dialog->lblMapNewArea[5]->text(), u"1"_s);
+    QVERIFY(dialog->lblMapNewArea[5]->isVisible());
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), u"main"_s);
+    QCOMPARE(dialog->scrMapNewArea->maximum(), 3);
+
+    for (int i = 0; i < 3; ++i)
+        ClickAddLine(dialog->scrMapNewArea);
+    QCOMPARE(dialog->lblMapNewArea[5]->text(), u"3"_s);
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), u"zones"_s);
+    typeName(u"play"_s);
+    leave(Way::OkButton);
+
+    QCOMPARE(Column(Col::Hotspot), (QStringList{u"main"_s, u"quit"_s, u"play"_s}));
+    QVERIFY(map->txtMap->toPlainText().endsWith(u"\nplay = (50,50,60,60)\n"_s));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(map->isEnabled());
+    QVERIFY(!dialog->propertiesMode());
+    QVERIFY(!dialog->scrMapNewArea->isVisibleTo(dialog));
+    QCOMPARE(dialog->cmbMapNewArea[4]->count(), 23 + 4);
+
+    nameArea({70, 70}, {80, 80}, u"trace"_s);
+    QCOMPARE(Column(Col::Hotspot), (QStringList{u"main"_s, u"quit"_s, u"play"_s, u"trace"_s}));
+}
+
+void tst_FrmMapNewArea::propertiesWaysOut_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("renames");
+
+    QTest::newRow("OK") << Way::OkButton << true;
+    QTest::newRow("Enter does the visible OK") << Way::ReturnKey << true;
+    QTest::newRow("Cancel gives nothing up") << Way::Cancel << false;
+    QTest::newRow("close command gives nothing up") << Way::CloseCommand << false;
+}
+
+void tst_FrmMapNewArea::propertiesWaysOut()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, renames);
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    nameArea({30, 30}, {40, 40}, u"quit"_s);
+    nameArea({50, 50}, {60, 60}, u"zones"_s);
+    const RectTable before = Rects;
+    const QString code = map->txtMap->toPlainText();
+
+    QVERIFY(openProperties());
+    QVERIFY(!map->isEnabled());
+    // While renaming, presses on the picture complete no area.
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(RectCount, 3);
+    QVERIFY(!map->Drawing);
+
+    ClickAddLine(dialog->scrMapNewArea);
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), u"quit"_s);
+    typeName(u"profile"_s);
+    QPointer<frmMapNewArea> shown = dialog;
+    leave(way);
+
+    QTRY_VERIFY(map->isEnabled());
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    QCOMPARE(RectCount, 3);
+    if (renames) {
+        QCOMPARE(Column(Col::Hotspot), (QStringList{u"main"_s, u"profile"_s, u"zones"_s}));
+        QVERIFY(map->txtMap->toPlainText().contains(u"\nprofile = (30,30,40,40)\n"_s));
+    } else {
+        QVERIFY(Rects == before);
+        QCOMPARE(map->txtMap->toPlainText(), code);
+    }
+    if (shown) {
+        QVERIFY(!shown->propertiesMode());
+        QVERIFY(!shown->scrMapNewArea->isVisibleTo(shown));
+        QVERIFY(!shown->lblMapNewArea[5]->isVisibleTo(shown));
+        QVERIFY(shown->cmdMapNewArea[1]->isVisibleTo(shown));
+    } else {
+        QCOMPARE(way, Way::CloseCommand);
+    }
+
+    nameArea({70, 70}, {80, 80}, u"trace"_s);
+    QCOMPARE(RectCount, 4);
+    QCOMPARE(Rects[4][Col::Hotspot], u"trace"_s);
+    QCOMPARE(Rects[2][Col::Hotspot], renames ? u"profile"_s : u"quit"_s);
+}
+
+void tst_FrmMapNewArea::propertiesWithNoAreas_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("Cancel") << Way::Cancel;
+    QTest::newRow("close command") << Way::CloseCommand;
+}
+
+void tst_FrmMapNewArea::propertiesWithNoAreas()
+{
+    QFETCH(Way, way);
+    // An earlier map's area 1, forgotten by File > Open.
+    Rects[1] = {u"1"_s, u"2"_s, u"3"_s, u"4"_s, {}, {}, u"old"_s, {}, {}};
+    const RectTable before = Rects;
+
+    QVERIFY(openProperties());
+    QVERIFY(!map->isEnabled());
+    QVERIFY(!dialog->scrMapNewArea->isEnabled());
+    QVERIFY(!dialog->lblMapNewArea[5]->isEnabled());
+    QVERIFY(!dialog->cmdMapNewArea[2]->isEnabled());
+    QVERIFY(dialog->cmbMapNewArea[4]->currentText().isEmpty());
+
+    QTest::mouseClick(dialog->cmdMapNewArea[2], Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(Rects == before);
+    QCOMPARE(dialog->cmbMapNewArea[4]->count(), 23);
+
+    leave(way);
+    QTRY_VERIFY(map->isEnabled());
+    QCOMPARE(RectCount, 0);
+    QVERIFY(Rects == before);
+    QVERIFY(map->txtMap->toPlainText().isEmpty());
+
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    QVERIFY(dialog->scrMapNewArea->isEnabled());
+    QCOMPARE(Rects[1][Col::X1], u"10"_s);
+    QCOMPARE(Rects[1][Col::Hotspot], u"main"_s);
+}
+
+void tst_FrmMapNewArea::placementKeptInSettings()
+{
+    const QString section = u"frmMapNewAreapos"_s;
+    QVERIFY(drawArea({10, 10}, {20, 20}));
+    dialog->move(dialog->pos() + QPoint(40, 30));
+    const QRect moved = dialog->frameTwips();
+    leave(Way::Cancel);
+    QCOMPARE(ReadIni(section, u"left"_s, ConfigPath()), QString::number(moved.left()));
+    QCOMPARE(ReadIni(section, u"top"_s, ConfigPath()), QString::number(moved.top()));
+
+    Unload<frmMapNewArea>();
+    QVERIFY(drawArea({10, 10}, {20, 20}));
+    QCOMPARE(dialog->frameTwips().topLeft(), moved.topLeft());
+}
+
+QTEST_MAIN(tst_FrmMapNewArea)
+#include "tst_frmmapnewarea.moc"
