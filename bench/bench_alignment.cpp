@@ -10,6 +10,20 @@
 
 namespace {
 
+/// Counts the paint events of the picture, to show that each step really paints it.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // One step of the Group Left slider with every area on a large picture: the apply step writes
 // the column, repaints the picture and draws all outlines, then the visible part is painted.
 void GroupSliderStep(benchmark::State &state)
@@ -36,6 +50,8 @@ void GroupSliderStep(benchmark::State &state)
     VbScrollBar *left = dialog.scrMapNewAreaAlignment[0];
     left->setValue(100);
     QCoreApplication::processEvents();
+    PaintCounter counter;
+    map.picPic->installEventFilter(&counter);
 
     bool forward = true;
     for (auto _ : state) {
@@ -45,6 +61,10 @@ void GroupSliderStep(benchmark::State &state)
         map.picPic->repaint();
     }
     state.counters["outlines"] = map.picPic->drawingCount();
+    state.counters["paints"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.counters["visible"] = map.picPic->visibleRegion().boundingRect().width();
+    map.picPic->removeEventFilter(&counter);
 
     dialog.cmdMapNewAreaAlignment[1]->click();
     QCoreApplication::processEvents();

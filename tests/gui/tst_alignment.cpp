@@ -128,6 +128,7 @@ private slots:
     void negativeSizeLabels_data();
     void negativeSizeLabels();
     void modeSwitch();
+    void placement();
     void closing_data();
     void closing();
     void reopeningAfterNewArea();
@@ -550,6 +551,28 @@ void tst_Alignment::modeSwitch()
     }
 }
 
+void tst_Alignment::placement()
+{
+    const QString section = u"frmMapNewAreaAlignmentpos"_s;
+    const std::array<std::pair<QString, int>, 5> stored{{{u"windowstate"_s, 0},
+                                                         {u"left"_s, 1500},
+                                                         {u"top"_s, 1200},
+                                                         {u"width"_s, 4650},
+                                                         {u"height"_s, 6000}}};
+    for (const auto &[key, value] : stored)
+        WriteIni(section, key, QString::number(value), ConfigPath());
+    setAreas(ThreeAreas);
+
+    frmMapNewAreaAlignment *form = open();
+    QVERIFY(form);
+    const QRect frame = form->frameTwips();
+    const double pixel = TwipsPerPixelY(form);
+    QVERIFY(qAbs(frame.left() - 1500) <= pixel);
+    QVERIFY(qAbs(frame.top() - 1200) <= pixel);
+    // The height belongs to the mode, whatever was stored.
+    QVERIFY(qAbs(frame.height() - 2900) <= pixel);
+}
+
 void tst_Alignment::closing_data()
 {
     QTest::addColumn<QString>("how");
@@ -607,7 +630,8 @@ void tst_Alignment::closing()
     QCOMPARE(ReadIni(section, u"width"_s, ConfigPath()), QString::number(placement.width()));
     QCOMPARE(ReadIni(section, u"height"_s, ConfigPath()), QString::number(placement.height()));
 
-    // The picture shows the areas as they now stand.
+    // The picture shows the areas as they now stand, and nothing else.
+    QCOMPARE(Form<frmMap>().picPic->drawingCount(), 3);
     for (int n = 1; n <= 3; ++n)
         QVERIFY(leftEdgeDrawn(corners(n)[0], corners(n)[1], int(Rects[n][Col::Y2].toDouble())));
 }
@@ -619,7 +643,7 @@ void tst_Alignment::reopeningAfterNewArea()
     chooseGroup();
     slider(0)->setValue(20);
     QTest::mouseClick(dialog()->cmdMapNewAreaAlignment[1], Qt::LeftButton);
-    QTRY_VERIFY(!dialog());
+    QVERIFY(!dialog()->isVisible()); // its deletion is still pending
 
     QCOMPARE(Rects[3][Col::X1], u"20"_s);
     const Corners added{5, 6, 395, 295};
@@ -627,8 +651,12 @@ void tst_Alignment::reopeningAfterNewArea()
         Rects[4][k] = QString::number(added[k]);
     RectCount = 4;
     const RectTable before = Rects;
-    frmMapNewAreaAlignment *form = open();
+    Form<frmMap>().mnuEditSelection_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmMapNewAreaAlignment *form = dialog();
     QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(form->optMapNewAreaAlignment[0]->isChecked());
     QCOMPARE(form->Frame1->title(), u"Individual Alignment"_s);
     QCOMPARE(slider(4)->maximum(), 4);
