@@ -1,3 +1,9 @@
 #include "frmmap.h"
+#include "frmships.h"
 
-void frmMap::mnuviewShips_Click() {}
+void frmMap::mnuviewShips_Click()
+{
+    frmShips &ships = Form<frmShips>();
+    ships.show();
+    BringToFront(&ships);
+}
