@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commondialog.h"
 #include "toolkit.h"
 
 #include <QMainWindow>
@@ -40,6 +41,7 @@ public:
     VbScrollBar *scrV = nullptr;
     QWidget *imgSplit = nullptr;
     QPlainTextEdit *txtMap = nullptr;
+    CommonDialog CommonDialog1;
 
     // Menu items
     QAction *mnuFileNew = nullptr;

@@ -1,7 +1,122 @@
+#include "frmabout.h"
 #include "frmmap.h"
+#include "frmmapnew.h"
+#include "mapdata.h"
 
-void frmMap::mnuFileNew_Click() {}
+#include <QCoreApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QtEndian>
 
-void frmMap::mnuSave_Click() {}
+#include <iconv.h>
 
-void frmMap::mnuviewabout_Click() {}
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The text in Windows-1252, the code page of the platform that reads the skin code; a
+/// character that has no place in it becomes "?". Empty, with the system's reason in error,
+/// when the system has no converter.
+std::optional<QByteArray> toWindows1252(const QString &text, QString &error)
+{
+    iconv_t converter = iconv_open("WINDOWS-1252", "UTF-32LE");
+    if (converter == iconv_t(-1)) {
+        error = qt_error_string();
+        return std::nullopt;
+    }
+    const QList<uint> characters = text.toUcs4();
+    QByteArray bytes;
+    bytes.reserve(characters.size());
+    for (uint character : characters) {
+        quint32 input = qToLittleEndian(quint32(character));
+        char output = '?'; // kept when the character has no place in the code page
+        char *in = reinterpret_cast<char *>(&input);
+        char *out = &output;
+        size_t inLeft = sizeof input;
+        size_t outLeft = sizeof output;
+        iconv(converter, &in, &inLeft, &out, &outLeft);
+        bytes.append(output);
+    }
+    iconv_close(converter);
+    return bytes;
+}
+
+} // namespace
+
+void frmMap::mnuFileNew_Click()
+{
+    SetFormEnabled(this, false);
+    CommonDialog::Settings settings;
+    settings.DialogTitle = u"Open Image"_s;
+    settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)"_s;
+    settings.InitDir = QCoreApplication::applicationDirPath();
+    if (!CommonDialog1.ShowOpen(this, settings)) {
+        SetFormEnabled(this, true);
+        return;
+    }
+
+    // Decoded into a picture of its own first, so that a file that fails leaves the map whole.
+    QImageReader reader(CommonDialog1.FileName);
+    // Qt refuses anything over 128 MB by default; a giant header is still refused.
+    reader.setAllocationLimit(1024);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        SetFormEnabled(this, true);
+        QMessageBox::warning(
+            this, windowTitle(),
+            u"The picture could not be opened:\n%1\n\n%2"_s.arg(
+                QDir::toNativeSeparators(CommonDialog1.FileName), reader.errorString()));
+        return;
+    }
+
+    RectCount = 0;
+    txtMap->clear();
+    picPic->show();
+    picPic->Cls();
+    MapInfo[0] = CommonDialog1.FileName;
+    MapInfo[1] = CommonDialog1.FileTitle;
+    picPic->setPicture(std::move(picture));
+    frmMapNew &naming = Form<frmMapNew>();
+    naming.show();
+    BringToFront(&naming);
+}
+
+void frmMap::mnuSave_Click()
+{
+    CommonDialog::Settings settings;
+    settings.Filter = u"Text Files (*.txt)"_s;
+    settings.DefaultExt = u"txt"_s;
+    settings.Flags = CommonDialog::cdlOFNOverwritePrompt | CommonDialog::cdlOFNPathMustExist;
+    if (!CommonDialog1.ShowSave(this, settings))
+        return;
+
+    // The pane keeps its line breaks as block and line separators; the reader wants CR LF.
+    QString text = txtMap->document()->toRawText() + QChar::ParagraphSeparator;
+    text.replace(QChar::ParagraphSeparator, u"\r\n"_s).replace(QChar::LineSeparator, u"\r\n"_s);
+
+    // The earlier file stays whole until the new one is complete.
+    QSaveFile file(CommonDialog1.FileName);
+    QString reason;
+    const std::optional<QByteArray> bytes = toWindows1252(text, reason);
+    if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
+        file.commit())
+        return;
+    if (bytes)
+        reason = file.errorString();
+    QMessageBox::warning(this, windowTitle(),
+                         u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
+                             QDir::toNativeSeparators(CommonDialog1.FileName), reason));
+}
+
+void frmMap::mnuviewabout_Click()
+{
+    frmAbout &about = Form<frmAbout>();
+    about.show();
+    BringToFront(&about);
+}

@@ -1,0 +1,75 @@
+#include "commondialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Qt's dialog takes any name in a save dialog, also one in a folder that does not exist.
+class FileChooser : public QFileDialog
+{
+public:
+    FileChooser(QWidget *parent, bool pathMustExist)
+        : QFileDialog(parent), pathMustExist(pathMustExist)
+    {}
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (pathMustExist && fileMode() == AnyFile && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.dir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     u"%1\nThe folder does not exist.\n"
+                                     u"Please verify the correct folder name was given."_s.arg(
+                                         QDir::toNativeSeparators(chosen.path())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool pathMustExist = false;
+};
+
+} // namespace
+
+bool CommonDialog::ShowOpen(QWidget *parent, const Settings &settings)
+{
+    return show(parent, settings, false);
+}
+
+bool CommonDialog::ShowSave(QWidget *parent, const Settings &settings)
+{
+    return show(parent, settings, true);
+}
+
+bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
+{
+    FileChooser chooser(parent, settings.Flags & cdlOFNPathMustExist);
+    // Qt's own dialog on every desktop, so that the chooser looks and behaves the same
+    // everywhere and its name filters match without regard to letter case.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    chooser.setOption(QFileDialog::DontConfirmOverwrite, !(settings.Flags & cdlOFNOverwritePrompt));
+    chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
+    if (!settings.DialogTitle.isEmpty())
+        chooser.setWindowTitle(settings.DialogTitle);
+    if (!settings.Filter.isEmpty())
+        chooser.setNameFilter(settings.Filter);
+    if (!settings.InitDir.isEmpty())
+        chooser.setDirectory(settings.InitDir);
+    chooser.setDefaultSuffix(settings.DefaultExt);
+
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return false;
+    FileName = chooser.selectedFiles().constFirst();
+    FileTitle = QFileInfo(FileName).fileName();
+    return true;
+}

@@ -1,0 +1,621 @@
+#include "frmmap.h"
+#include "frmmapnew.h"
+#include "inifile.h"
+#include "mapdata.h"
+#include "skincode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two frames: red and blue halves, then all green. Qt cannot write GIF.
+constexpr unsigned char TwoFrameGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x02, 0x00, 0x81, 0x00, 0x00, 0xff, 0x00,
+    0x00, 0x00, 0x00, 0xff, 0x00, 0xff, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x00, 0x0a,
+    0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0x02, 0x04,
+    0x04, 0x12, 0x86, 0x05, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x2c, 0x00,
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x94, 0x6f, 0x05, 0x00, 0x3b};
+
+const QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+constexpr QRgb Red = 0xffff0000;
+constexpr QRgb Blue = 0xff0000ff;
+
+/// A picture with a red left half and a blue right half.
+QImage halves(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Blue);
+    QPainter(&image).fillRect(0, 0, width / 2, height, QColor(Red));
+    return image;
+}
+
+bool near(QRgb actual, QRgb expected)
+{
+    return qAbs(qRed(actual) - qRed(expected)) < 12 &&
+           qAbs(qGreen(actual) - qGreen(expected)) < 12 &&
+           qAbs(qBlue(actual) - qBlue(expected)) < 12;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+/// A bitmap header claiming width x height in 24 bits, without pixel data.
+QByteArray bitmapHeader(qint32 width, qint32 height)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataSize = quint32(width) * 3 * quint32(height);
+    out.writeRawData("BM", 2);
+    out << quint32(54 + dataSize) << quint32(0) << quint32(54);
+    out << quint32(40) << width << height << quint16(1) << quint16(24) << quint32(0) << dataSize
+        << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return bytes;
+}
+
+/// Answers the modal windows a command opens, in the order given, each from inside its own
+/// event loop, so the command runs its own code from start to end.
+class ModalAnswers : public QObject
+{
+public:
+    ModalAnswers()
+    {
+        connect(&poll, &QTimer::timeout, this, &ModalAnswers::answerNext);
+        poll.start(10);
+    }
+
+    template <class T> void then(std::function<void(T *)> answer)
+    {
+        queue.push_back(
+            {&T::staticMetaObject, [answer](QWidget *modal) { answer(static_cast<T *>(modal)); }});
+    }
+
+    /// The chooser gets path typed into its name box and Enter.
+    void choose(const QString &path)
+    {
+        then<QFileDialog>([this, path](QFileDialog *chooser) {
+            noteChooser(chooser);
+            auto *name = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            name->clear();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    }
+    void cancelChooser()
+    {
+        then<QFileDialog>([this](QFileDialog *chooser) {
+            noteChooser(chooser);
+            chooser->reject();
+        });
+    }
+    /// A message box: its text is noted and button pressed.
+    void press(QMessageBox::StandardButton button)
+    {
+        then<QMessageBox>([this, button](QMessageBox *box) {
+            messages << box->text();
+            if (QAbstractButton *pressed = box->button(button))
+                pressed->click();
+            else
+                box->done(-1); // not the box expected; the test fails on its text
+        });
+    }
+
+    void noteChooser(const QFileDialog *chooser)
+    {
+        chooserTitles << chooser->windowTitle();
+        chooserFilters << chooser->nameFilters().join(u'|');
+        chooserFolders << chooser->directory().absolutePath();
+    }
+
+    bool pending() const { return !queue.empty(); }
+
+    QStringList chooserTitles;
+    QStringList chooserFilters;
+    QStringList chooserFolders;
+    QStringList messages;
+    QStringList unexpected;
+
+private:
+    struct Answer
+    {
+        const QMetaObject *type;
+        std::function<void(QWidget *)> run;
+    };
+
+    void answerNext()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == answering)
+            return;
+        if (queue.empty()) {
+            // Closed, so that the test fails on it instead of waiting for ever.
+            const auto *box = qobject_cast<QMessageBox *>(modal);
+            unexpected << (box ? box->text() : modal->windowTitle());
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(QDialog::Rejected);
+            return;
+        }
+        if (!modal->metaObject()->inherits(queue.front().type))
+            return;
+        answering = modal;
+        // Queued, so that this timer can answer the windows the answer itself opens.
+        QTimer::singleShot(0, this, [this, run = queue.front().run, modal = QPointer(modal)] {
+            if (modal)
+                run(modal);
+            answering = nullptr;
+        });
+        queue.pop_front();
+    }
+
+    QTimer poll;
+    std::deque<Answer> queue;
+    QPointer<QWidget> answering;
+};
+
+/// While it lives the test runs as an ordinary user, since root may write into a read-only
+/// folder.
+class Unprivileged
+{
+public:
+    Unprivileged() : dropped(geteuid() == 0 && seteuid(65534) == 0) {}
+    ~Unprivileged()
+    {
+        if (dropped)
+            QVERIFY(seteuid(0) == 0);
+    }
+
+private:
+    bool dropped = false;
+};
+
+/// Everything File > Open may change, to compare before and after.
+struct MapState
+{
+    std::uint8_t rectCount = 0;
+    RectTable rects;
+    std::array<QString, 6> mapInfo;
+    QString code;
+    QImage picture;
+    bool pictureVisible = false;
+    int drawings = 0;
+
+    static MapState now()
+    {
+        const frmMap &map = Form<frmMap>();
+        return {RectCount,
+                Rects,
+                MapInfo,
+                map.txtMap->toPlainText(),
+                map.picPic->picture(),
+                map.picPic->isVisibleTo(map.picMap),
+                map.picPic->drawingCount()};
+    }
+    bool operator==(const MapState &) const = default;
+};
+
+} // namespace
+
+class tst_Files : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openChooserShowsImages();
+    void openStartsNewMap_data();
+    void openStartsNewMap();
+    void openThenNameThenOpenAgain();
+    void cancelledOpenKeepsMap();
+    void failedLoadKeepsMap_data();
+    void failedLoadKeepsMap();
+
+    void saveWritesPane_data();
+    void saveWritesPane();
+    void saveNames_data();
+    void saveNames();
+    void saveOverExisting_data();
+    void saveOverExisting();
+    void saveIntoMissingFolder();
+    void failedSaveKeepsOldFile();
+    void cancelledSaveWritesNothing();
+
+private:
+    /// A map with two areas drawn, skin code in the pane and an earlier picture.
+    void makeMapWithAreas();
+    QString fixture(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ModalAnswers *answers = nullptr;
+};
+
+void tst_Files::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    // The save test drops root rights; the folders on the way must stay open to that user.
+    QVERIFY(QFile::setPermissions(dir.path(), ReadOnlyFolder | QFile::WriteOwner));
+    QVERIFY(halves(40, 30).save(fixture(u"halves.jpg"_s), "JPEG", 100));
+    QVERIFY(halves(40, 30).save(fixture(u"HALVES.BMP"_s), "BMP"));
+    writeFile(fixture(u"frames.gif"_s),
+              QByteArray(reinterpret_cast<const char *>(TwoFrameGif), sizeof TwoFrameGif));
+    frmMap &map = Form<frmMap>();
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+}
+
+void tst_Files::init()
+{
+    QFile::remove(ConfigPath());
+    ResetMapData();
+    frmMap &map = Form<frmMap>();
+    map.txtMap->clear();
+    map.picPic->setPicture(QImage());
+    map.picPic->hide();
+    SetFormEnabled(&map, true);
+    answers = new ModalAnswers;
+}
+
+void tst_Files::cleanup()
+{
+    const bool pending = answers->pending();
+    const QStringList unexpected = answers->unexpected;
+    delete answers;
+    Unload<frmMapNew>();
+    QVERIFY2(!pending, "a window the test expected never appeared");
+    QVERIFY2(unexpected.isEmpty(), qPrintable(u"unexpected: "_s + unexpected.join(u"; "_s)));
+}
+
+void tst_Files::makeMapWithAreas()
+{
+    frmMap &map = Form<frmMap>();
+    map.picPic->setPicture(halves(60, 50));
+    map.picPic->show();
+    const QList<std::array<int, 4>> areas{{1, 2, 20, 30}, {30, 5, 55, 45}};
+    for (int n = 1; n <= 2; ++n) {
+        for (int k = Col::X1; k <= Col::Y2; ++k)
+            Rects[n][k] = QString::number(areas[n - 1][k]);
+        Rects[n][Col::Hotspot] = HotspotNames().at(n);
+    }
+    RectCount = 2;
+    MapInfo[0] = u"/old/bg.jpg"_s;
+    MapInfo[1] = u"bg.jpg"_s;
+    MapInfo[2] = u"old author"_s;
+    map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
+    map.ShowRects();
+    QCOMPARE(map.picPic->drawingCount(), 2);
+}
+
+void tst_Files::openChooserShowsImages()
+{
+    const QString folder = fixture(u"listing"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList images{u"a.jpg"_s, u"b.gif"_s, u"c.bmp"_s, u"IMAGE.JPG"_s, u"Mixed.Gif"_s};
+    for (const QString &name : images + QStringList{u"notes.txt"_s, u"photo.png"_s})
+        writeFile(folder + u'/' + name, "x");
+
+    QStringList listed;
+    answers->then<QFileDialog>([&](QFileDialog *chooser) {
+        answers->noteChooser(chooser);
+        chooser->setDirectory(folder);
+        auto *view = chooser->findChild<QListView *>(u"listView"_s);
+        const auto rows = [&] {
+            QStringList names;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            names.sort(Qt::CaseInsensitive);
+            return names;
+        };
+        // The folder is read in the background; the outcome is compared below.
+        (void)QTest::qWaitFor([&] { return rows().size() >= images.size(); });
+        listed = rows();
+        chooser->reject();
+    });
+    Form<frmMap>().mnuFileNew->trigger();
+
+    QCOMPARE(answers->chooserTitles, QStringList{u"Open Image"_s});
+    QCOMPARE(answers->chooserFilters, QStringList{u"Image Formats (*.jpg *.gif *.bmp)"_s});
+    QCOMPARE(answers->chooserFolders, QStringList{QCoreApplication::applicationDirPath()});
+    QCOMPARE(listed, images);
+}
+
+void tst_Files::openStartsNewMap_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRgb>("left");
+    QTest::addColumn<QRgb>("right");
+
+    QTest::newRow("JPEG") << u"halves.jpg"_s << QSize(40, 30) << Red << Blue;
+    QTest::newRow("GIF, first frame") << u"frames.gif"_s << QSize(4, 2) << Red << Blue;
+    QTest::newRow("BMP, upper-case name") << u"HALVES.BMP"_s << QSize(40, 30) << Red << Blue;
+    // Over the 128 MB that Qt decodes by default.
+    QTest::newRow("JPEG 6000 x 6000") << u"big.jpg"_s << QSize(6000, 6000) << Red << Blue;
+}
+
+void tst_Files::openStartsNewMap()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QRgb, left);
+    QFETCH(QRgb, right);
+    const QString path = fixture(name);
+    if (!QFile::exists(path))
+        QVERIFY(halves(size.width(), size.height()).save(path, "JPEG", 90));
+
+    makeMapWithAreas();
+    frmMap &map = Form<frmMap>();
+    map.picPic->hide();
+    RectColor = 0x123456;
+    answers->choose(path);
+    map.mnuFileNew->trigger();
+
+    QCOMPARE(RectCount, 0);
+    QCOMPARE(map.txtMap->toPlainText(), QString());
+    QVERIFY(map.picPic->isVisibleTo(map.picMap));
+    QCOMPARE(map.picPic->drawingCount(), 0);
+    QCOMPARE(MapInfo[0], path);
+    QCOMPARE(MapInfo[1], name);
+    QCOMPARE(MapInfo[2], u"old author"_s);
+    QCOMPARE(RectColor, 0x123456);
+    const QImage &picture = map.picPic->picture();
+    QCOMPARE(picture.size(), size);
+    QCOMPARE(map.picPic->size(), size);
+    QVERIFY(near(picture.pixel(0, size.height() - 1), left));
+    QVERIFY(near(picture.pixel(size.width() - 1, 0), right));
+
+    const frmMapNew *naming = Loaded<frmMapNew>();
+    QVERIFY(naming && naming->isVisible());
+    QVERIFY(!map.isEnabled());
+    QVERIFY(answers->messages.isEmpty());
+}
+
+void tst_Files::openThenNameThenOpenAgain()
+{
+    frmMap &map = Form<frmMap>();
+    for (const QString &author : {u"Ann"_s, u"Bo"_s}) {
+        answers->choose(fixture(u"frames.gif"_s));
+        map.mnuFileNew->trigger();
+        QTRY_VERIFY(Loaded<frmMapNew>() && Loaded<frmMapNew>()->isActiveWindow());
+        QLineEdit *box = Loaded<frmMapNew>()->txtMapNew[0];
+        QCOMPARE(box->text(), QString());
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, author);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(map.isEnabled());
+        QTRY_VERIFY(!Loaded<frmMapNew>());
+    }
+    QCOMPARE(map.txtMap->toPlainText(),
+             HeaderLines().replace(u"\r\n"_s, u"\n"_s) + u";Img SRC:\"frames.gif\" Made By:Bo\n"_s);
+}
+
+void tst_Files::cancelledOpenKeepsMap()
+{
+    makeMapWithAreas();
+    const MapState before = MapState::now();
+    answers->cancelChooser();
+    Form<frmMap>().mnuFileNew->trigger();
+
+    QVERIFY(MapState::now() == before);
+    QVERIFY(Form<frmMap>().isEnabled());
+    QVERIFY(!Loaded<frmMapNew>());
+    QVERIFY(answers->messages.isEmpty());
+}
+
+void tst_Files::failedLoadKeepsMap_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("not a picture") << u"letter.jpg"_s << QByteArray("Dear author,\n");
+    QTest::newRow("empty file") << u"empty.gif"_s << QByteArray();
+    QTest::newRow("GIF cut short")
+        << u"cut.gif"_s << QByteArray(reinterpret_cast<const char *>(TwoFrameGif), 20);
+    // Must be refused from its header, not by running out of memory.
+    QTest::newRow("giant dimensions") << u"giant.bmp"_s << bitmapHeader(40000, 40000);
+}
+
+void tst_Files::failedLoadKeepsMap()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = fixture(name);
+    writeFile(path, bytes);
+    QImageReader reader(path);
+    reader.setAllocationLimit(1024);
+    QVERIFY(reader.read().isNull());
+
+    makeMapWithAreas();
+    const MapState before = MapState::now();
+    answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    Form<frmMap>().mnuFileNew->trigger();
+
+    QVERIFY(MapState::now() == before);
+    QVERIFY(Form<frmMap>().isEnabled());
+    QVERIFY(!Loaded<frmMapNew>());
+    QCOMPARE(answers->messages.size(), 1);
+    QVERIFY2(answers->messages[0].contains(path), qPrintable(answers->messages[0]));
+    QVERIFY2(answers->messages[0].contains(reader.errorString()), qPrintable(answers->messages[0]));
+}
+
+void tst_Files::saveWritesPane_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray credits = (HeaderLines()).toLatin1();
+    QTest::newRow("empty pane") << QString() << QString() << QByteArray("\r\n");
+    QTest::newRow("skin code") << u"skinner"_s << QString()
+                               << credits + ";Img SRC:\"bg.jpg\" Made By:skinner\r\n\r\n";
+    QTest::newRow("author with é")
+        << u"José"_s << QString() << credits + ";Img SRC:\"bg.jpg\" Made By:Jos\xe9\r\n\r\n";
+    QTest::newRow("author outside the code page")
+        << u"Jiří"_s << QString() << credits + ";Img SRC:\"bg.jpg\" Made By:Ji?\xed\r\n\r\n";
+    QTest::newRow("typed lines") << QString() << u"a\nb\n\nc"_s
+                                 << QByteArray("a\r\nb\r\n\r\nc\r\n");
+    QTest::newRow("code page 1252 letters")
+        << QString() << u"€ café ÿ\u00a0"_s << QByteArray("\x80 caf\xe9 \xff\xa0\r\n");
+    QTest::newRow("one ? per character") << QString() << u"Ω😀x"_s << QByteArray("??x\r\n");
+    QTest::newRow("line separator") << QString() << u"a\u2028b"_s << QByteArray("a\r\nb\r\n");
+}
+
+void tst_Files::saveWritesPane()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, expected);
+    frmMap &map = Form<frmMap>();
+    MapInfo[1] = u"bg.jpg"_s;
+    MapInfo[2] = author;
+    map.txtMap->setPlainText(author.isNull() ? typed : HeaderLines() + ImageLine());
+    const MapState before = MapState::now();
+
+    const QString path = fixture(u"pane.txt"_s);
+    QFile::remove(path);
+    answers->choose(path);
+    map.mnuSave->trigger();
+
+    QCOMPARE(readFile(path), expected);
+    QVERIFY(MapState::now() == before);
+    QVERIFY(map.isEnabled());
+    QVERIFY(answers->messages.isEmpty());
+}
+
+void tst_Files::saveNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no extension gets .txt") << u"skin"_s << u"skin.txt"_s;
+    QTest::newRow(".txt kept") << u"code.txt"_s << u"code.txt"_s;
+    QTest::newRow("other extension kept") << u"skin.code"_s << u"skin.code"_s;
+}
+
+void tst_Files::saveNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QString folder = fixture(u"names-"_s + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    Form<frmMap>().txtMap->setPlainText(u"x"_s);
+    answers->choose(folder + u'/' + typed);
+    Form<frmMap>().mnuSave->trigger();
+
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(answers->chooserFilters, QStringList{u"Text Files (*.txt)"_s});
+}
+
+void tst_Files::saveOverExisting_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replace") << true;
+    QTest::newRow("keep") << false;
+}
+
+void tst_Files::saveOverExisting()
+{
+    QFETCH(bool, replace);
+    const QString path = fixture(u"existing.txt"_s);
+    writeFile(path, "a longer text that was there before\r\n");
+    Form<frmMap>().txtMap->setPlainText(u"new"_s);
+    answers->choose(path);
+    answers->press(replace ? QMessageBox::Yes : QMessageBox::No);
+    if (!replace)
+        answers->cancelChooser();
+    Form<frmMap>().mnuSave->trigger();
+
+    QCOMPARE(answers->messages.size(), 1);
+    QVERIFY(answers->messages[0].contains(u"existing.txt"_s));
+    QCOMPARE(readFile(path), replace ? QByteArray("new\r\n")
+                                     : QByteArray("a longer text that was there before\r\n"));
+}
+
+void tst_Files::saveIntoMissingFolder()
+{
+    const QString path = fixture(u"missing/skin.txt"_s);
+    answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    answers->cancelChooser();
+    Form<frmMap>().mnuSave->trigger();
+
+    QVERIFY(!QFileInfo::exists(fixture(u"missing"_s)));
+    QCOMPARE(answers->messages.size(), 1);
+    QVERIFY2(answers->messages[0].contains(fixture(u"missing"_s)),
+             qPrintable(answers->messages[0]));
+}
+
+void tst_Files::failedSaveKeepsOldFile()
+{
+    const QString folder = fixture(u"read-only"_s);
+    const QString path = folder + u"/skin.txt"_s;
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(path, "the earlier skin code\r\n");
+    QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder));
+    Form<frmMap>().txtMap->setPlainText(u"new"_s);
+    answers->choose(path);
+    answers->press(QMessageBox::Yes);
+    answers->press(QMessageBox::Ok);
+    {
+        Unprivileged user;
+        Form<frmMap>().mnuSave->trigger();
+    }
+    QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder | QFile::WriteOwner));
+
+    QCOMPARE(readFile(path), QByteArray("the earlier skin code\r\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"skin.txt"_s});
+    QCOMPARE(answers->messages.size(), 2);
+    QVERIFY2(answers->messages[0].contains(u"already exists"_s), qPrintable(answers->messages[0]));
+    const QString &message = answers->messages[1];
+    QVERIFY2(message.contains(path) && message.contains(u"ermission"_s), qPrintable(message));
+}
+
+void tst_Files::cancelledSaveWritesNothing()
+{
+    makeMapWithAreas();
+    const MapState before = MapState::now();
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    answers->cancelChooser();
+    Form<frmMap>().mnuSave->trigger();
+
+    QVERIFY(MapState::now() == before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    QVERIFY(answers->messages.isEmpty());
+    QCOMPARE(answers->chooserTitles.size(), 1);
+}
+
+QTEST_MAIN(tst_Files)
+#include "tst_files.moc"
