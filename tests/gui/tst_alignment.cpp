@@ -1,14 +1,12 @@
-#include "formpos.h"
-#include "frmmap.h"
-#include "frmmapnewareaalignment.h"
-#include "inifile.h"
-#include "mapdata.h"
-#include "skincode.h"
+#include "tst_alignment.h"
 
+#include "formpos.h"
+#include "inifile.h"
+
+#include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpontaneKeyEvent>
@@ -18,15 +16,6 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
-
-using Corners = std::array<int, 4>; // X1, Y1, X2, Y2
-using AreaList = QList<Corners>;
-
-namespace {
-
-constexpr std::int32_t Red = 0x0000FF;
-constexpr int PictureWidth = 400;
-constexpr int PictureHeight = 300;
 
 const AreaList ThreeAreas{{10, 20, 110, 120}, {30, 40, 230, 140}, {50, 60, 150, 260}};
 
@@ -44,11 +33,10 @@ Corners corners(int row)
 {
     Corners c{};
     for (int k = Col::X1; k <= Col::Y2; ++k)
-        c[k] = Rects[row][k].toInt();
+        c[k] = int(Rects[row][k].toDouble());
     return c;
 }
 
-/// Empty when equal, otherwise the first cell that differs.
 QString tableDiff(const RectTable &actual, const RectTable &expected)
 {
     for (int r = 0; r < RectRows; ++r)
@@ -75,7 +63,6 @@ QPoint subControlCentre(const QScrollBar *bar, QStyle::SubControl control)
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar).center();
 }
 
-/// A close request from the window system (close box, Alt+F4), not from the program.
 void userClose(QWidget *window)
 {
     QCloseEvent event;
@@ -83,58 +70,12 @@ void userClose(QWidget *window)
     QCoreApplication::instance()->notify(window->windowHandle(), &event);
 }
 
-/// The displayed colour along the left edge of an outline from (x, top) to (x, bottom).
-bool leftEdgeDrawn(int x, int top, int bottom)
+bool verticalSideDrawn(int x, int top, int bottom)
 {
     const PictureBox *pic = Form<frmMap>().picPic;
     return pic->Point(x, top + 1) == Red && pic->Point(x, (top + bottom) / 2) == Red &&
            pic->Point(x, bottom - 1) == Red;
 }
-
-} // namespace
-
-class tst_Alignment : public QObject
-{
-    Q_OBJECT
-
-private:
-    frmMapNewAreaAlignment *open();
-    frmMapNewAreaAlignment *dialog() const { return Loaded<frmMapNewAreaAlignment>(); }
-    VbScrollBar *slider(int index) const { return dialog()->scrMapNewAreaAlignment[index]; }
-    QString label(int index) const { return dialog()->lblMapNewAreaAlignment[index]->text(); }
-    QStringList valueLabels() const;
-    QList<int> sliderValues() const;
-    void chooseGroup();
-
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void opening_data();
-    void opening();
-    void focusOrder_data();
-    void focusOrder();
-    void noDefaultOrCancelButton();
-    void chooseAnotherArea();
-    void loadRoundsHalfToEven_data();
-    void loadRoundsHalfToEven();
-    void individualTop_data();
-    void individualTop();
-    void individualDragFollowsThumb();
-    void groupSetsOneColumnOfEveryArea_data();
-    void groupSetsOneColumnOfEveryArea();
-    void groupDragFollowsThumb();
-    void negativeSizeLabels_data();
-    void negativeSizeLabels();
-    void modeSwitch();
-    void placement();
-    void closing_data();
-    void closing();
-    void reopeningAfterNewArea();
-    void noAreas_data();
-    void noAreas();
-};
 
 frmMapNewAreaAlignment *tst_Alignment::open()
 {
@@ -234,7 +175,7 @@ void tst_Alignment::opening()
         for (int k = Col::X1; k <= Col::Y2; ++k)
             QCOMPARE(SavedRects[r][k], Rects[r][k]);
     for (const Corners &area : areas)
-        QVERIFY(leftEdgeDrawn(area[0], area[1], area[3]));
+        QVERIFY(verticalSideDrawn(area[0], area[1], area[3]));
 }
 
 void tst_Alignment::focusOrder_data()
@@ -401,7 +342,7 @@ void tst_Alignment::individualDragFollowsThumb()
     QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     QVERIFY(!bar->isSliderDown());
     QCOMPARE(tableDiff(Rects, expected), QString());
-    QVERIFY(leftEdgeDrawn(bar->value(), 40, 140));
+    QVERIFY(verticalSideDrawn(bar->value(), 40, 140));
 }
 
 void tst_Alignment::groupSetsOneColumnOfEveryArea_data()
@@ -449,7 +390,7 @@ void tst_Alignment::groupSetsOneColumnOfEveryArea()
     QCOMPARE(Form<frmMap>().picPic->drawingCount(), 3);
     if (index == Col::X1)
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(leftEdgeDrawn(value - 1, corners(n)[1], corners(n)[3]));
+            QVERIFY(verticalSideDrawn(value - 1, corners(n)[1], corners(n)[3]));
 }
 
 void tst_Alignment::groupDragFollowsThumb()
@@ -472,7 +413,7 @@ void tst_Alignment::groupDragFollowsThumb()
             expected[n][Col::X1] = QString::number(bar->value());
         QCOMPARE(tableDiff(Rects, expected), QString());
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(leftEdgeDrawn(bar->value(), corners(n)[1], corners(n)[3]));
+            QVERIFY(verticalSideDrawn(bar->value(), corners(n)[1], corners(n)[3]));
     }
     QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     QCOMPARE(tableDiff(Rects, expected), QString());
@@ -551,167 +492,4 @@ void tst_Alignment::modeSwitch()
     }
 }
 
-void tst_Alignment::placement()
-{
-    const QString section = u"frmMapNewAreaAlignmentpos"_s;
-    const std::array<std::pair<QString, int>, 5> stored{{{u"windowstate"_s, 0},
-                                                         {u"left"_s, 1500},
-                                                         {u"top"_s, 1200},
-                                                         {u"width"_s, 4650},
-                                                         {u"height"_s, 6000}}};
-    for (const auto &[key, value] : stored)
-        WriteIni(section, key, QString::number(value), ConfigPath());
-    setAreas(ThreeAreas);
-
-    frmMapNewAreaAlignment *form = open();
-    QVERIFY(form);
-    const QRect frame = form->frameTwips();
-    const double pixel = TwipsPerPixelY(form);
-    QVERIFY(qAbs(frame.left() - 1500) <= pixel);
-    QVERIFY(qAbs(frame.top() - 1200) <= pixel);
-    // The height belongs to the mode, whatever was stored.
-    QVERIFY(qAbs(frame.height() - 2900) <= pixel);
-}
-
-void tst_Alignment::closing_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("moved");
-    QTest::addColumn<bool>("restored");
-
-    QTest::newRow("OK without movement") << u"OK"_s << false << false;
-    QTest::newRow("OK keeps the changes of both modes") << u"OK"_s << true << false;
-    QTest::newRow("Cancel after changes in both modes") << u"Cancel"_s << true << true;
-    QTest::newRow("close control after changes in both modes") << u"close"_s << true << true;
-}
-
-void tst_Alignment::closing()
-{
-    QFETCH(QString, how);
-    QFETCH(bool, moved);
-    QFETCH(bool, restored);
-    setAreas(ThreeAreas);
-    Rects[2][Col::Y2] = u"140.25"_s; // the snapshot keeps the text, not a number
-    const RectTable before = Rects;
-    frmMapNewAreaAlignment *form = open();
-    QVERIFY(form);
-    QFile::remove(ConfigPath());
-
-    if (moved) {
-        slider(4)->setValue(2);
-        slider(1)->setFocus();
-        QTest::keyClick(slider(1), Qt::Key_Right);
-        QTest::keyClick(slider(3), Qt::Key_Left);
-        chooseGroup();
-        slider(0)->setValue(200);
-        QCOMPARE(Rects[1][Col::X1], u"200"_s);
-    }
-    const RectTable expected = restored ? before : Rects;
-    const QRect placement = form->frameTwips();
-
-    if (how == u"close")
-        userClose(form);
-    else
-        QTest::mouseClick(form->cmdMapNewAreaAlignment[how == u"OK" ? 1 : 0], Qt::LeftButton);
-
-    QVERIFY(!form->isVisible());
-    QTRY_VERIFY(!dialog());
-    QVERIFY(Form<frmMap>().isEnabled());
-    QCOMPARE(tableDiff(Rects, expected), QString());
-    QCOMPARE(Form<frmMap>().txtMap->toPlainText(),
-             QString(HeaderLines() + ImageLine() + AreaLines()).replace(u"\r\n"_s, u"\n"_s));
-    QCOMPARE(Form<frmMap>().txtMap->toPlainText().contains(u" = (30,40,230,140.25)"_s),
-             restored || !moved);
-
-    const QString section = u"frmMapNewAreaAlignmentpos"_s;
-    QCOMPARE(ReadIni(section, u"windowstate"_s, ConfigPath()), u"0"_s);
-    QCOMPARE(ReadIni(section, u"left"_s, ConfigPath()), QString::number(placement.left()));
-    QCOMPARE(ReadIni(section, u"top"_s, ConfigPath()), QString::number(placement.top()));
-    QCOMPARE(ReadIni(section, u"width"_s, ConfigPath()), QString::number(placement.width()));
-    QCOMPARE(ReadIni(section, u"height"_s, ConfigPath()), QString::number(placement.height()));
-
-    // The picture shows the areas as they now stand, and nothing else.
-    QCOMPARE(Form<frmMap>().picPic->drawingCount(), 3);
-    for (int n = 1; n <= 3; ++n)
-        QVERIFY(leftEdgeDrawn(corners(n)[0], corners(n)[1], int(Rects[n][Col::Y2].toDouble())));
-}
-
-void tst_Alignment::reopeningAfterNewArea()
-{
-    setAreas(ThreeAreas);
-    QVERIFY(open());
-    chooseGroup();
-    slider(0)->setValue(20);
-    QTest::mouseClick(dialog()->cmdMapNewAreaAlignment[1], Qt::LeftButton);
-    QVERIFY(!dialog()->isVisible()); // its deletion is still pending
-
-    QCOMPARE(Rects[3][Col::X1], u"20"_s);
-    const Corners added{5, 6, 395, 295};
-    for (int k = Col::X1; k <= Col::Y2; ++k)
-        Rects[4][k] = QString::number(added[k]);
-    RectCount = 4;
-    const RectTable before = Rects;
-    Form<frmMap>().mnuEditSelection_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmMapNewAreaAlignment *form = dialog();
-    QVERIFY(form);
-    QVERIFY(form->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QVERIFY(form->optMapNewAreaAlignment[0]->isChecked());
-    QCOMPARE(form->Frame1->title(), u"Individual Alignment"_s);
-    QCOMPARE(slider(4)->maximum(), 4);
-    QCOMPARE(sliderValues(), (QList<int>{5, 6, 395, 295, 4}));
-    QCOMPARE(SavedRects[4][Col::X2], u"395"_s);
-
-    slider(2)->setValue(300);
-    chooseGroup();
-    slider(1)->setValue(100);
-    QCOMPARE(Rects[4][Col::X2], u"300"_s);
-    QTest::mouseClick(form->cmdMapNewAreaAlignment[0], Qt::LeftButton);
-    QCOMPARE(tableDiff(Rects, before), QString());
-}
-
-void tst_Alignment::noAreas_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<bool>("picture");
-
-    QTest::newRow("OK") << 1 << true;
-    QTest::newRow("Cancel") << 0 << true;
-    QTest::newRow("Cancel, no picture either") << 0 << false;
-}
-
-void tst_Alignment::noAreas()
-{
-    QFETCH(int, button);
-    QFETCH(bool, picture);
-    if (!picture)
-        Form<frmMap>().picPic->setPicture(QImage());
-    // Row 0 is never an area; row 1 is what File > Open left behind.
-    Rects[0] = {u"150"_s, u"160"_s, u"170"_s, u"180"_s};
-    setAreas({{11, 12, 13, 14}});
-    RectCount = 0;
-    const RectTable before = Rects;
-
-    frmMapNewAreaAlignment *form = open();
-    QVERIFY(form);
-    for (VbScrollBar *bar : form->scrMapNewAreaAlignment) {
-        QVERIFY(!bar->isEnabled());
-        QCOMPARE(bar->value(), 0);
-    }
-    QVERIFY(form->optMapNewAreaAlignment[0]->isChecked());
-    QVERIFY(!form->optMapNewAreaAlignment[1]->isEnabled());
-    QCOMPARE(valueLabels(), QStringList(5, u"0"_s));
-    QCOMPARE(tableDiff(Rects, before), QString());
-    QCOMPARE(Form<frmMap>().picPic->drawingCount(), 0);
-
-    QTest::mouseClick(form->cmdMapNewAreaAlignment[button], Qt::LeftButton);
-    QTRY_VERIFY(!dialog());
-    QVERIFY(Form<frmMap>().isEnabled());
-    QCOMPARE(tableDiff(Rects, before), QString());
-    QCOMPARE(Form<frmMap>().txtMap->toPlainText(),
-             QString(HeaderLines() + ImageLine()).replace(u"\r\n"_s, u"\n"_s));
-}
-
 QTEST_MAIN(tst_Alignment)
-#include "tst_alignment.moc"
