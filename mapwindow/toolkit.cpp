@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +67,6 @@ void applyPendingFrame(QWidget *window)
     if (margins.isNull())
         return;
     window->setProperty(PendingFrameProperty, QVariant());
-    applyMinimum(window);
     if (window->windowState() == Qt::WindowNoState)
         window->setGeometry(pending.toRect().marginsRemoved(margins));
 }
@@ -162,13 +162,13 @@ void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
         pixels = toPixels(fallback);
 
     const QMargins margins = frameMargins(window);
-    if (window->isVisible() && !margins.isNull()) {
+    if (!margins.isNull()) {
         window->setGeometry(pixels.marginsRemoved(margins));
         return;
     }
     window->setProperty(PendingFrameProperty, pixels);
     window->move(pixels.topLeft());
-    window->resize(pixels.size() - marginSize(margins));
+    window->resize(pixels.size());
 }
 
 int formState(const QWidget *window)
@@ -216,19 +216,26 @@ bool formEvent(QWidget *window, const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
+        applyMinimum(window);
         applyPendingFrame(window);
-        if (window->property(ShownProperty).toBool())
+        // Restoring a minimized window sends Show too, also while it is hidden.
+        if (!window->isVisible() || window->property(ShownProperty).toBool())
             return false;
         window->setProperty(ShownProperty, true);
         return true;
     case QEvent::Move:
+        applyMinimum(window);
         applyPendingFrame(window);
         return false;
     case QEvent::Resize:
+        applyMinimum(window);
         applyPendingFrame(window);
         return window->isVisible();
     case QEvent::WindowStateChange:
-        return window->isVisible();
+        // Window systems repeat states at mapping; only a real change is a notification.
+        return window->isVisible() &&
+               static_cast<const QWindowStateChangeEvent *>(event)->oldState() !=
+                   window->windowState();
     default:
         return false;
     }
@@ -309,7 +316,8 @@ void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
 {
     const QPoint a = corner1.toPoint();
     const QPoint b = corner2.toPoint();
-    const QRect rect = QRect(a, b).normalized();
+    const QRect rect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
     for (qsizetype i = 0; i < outlines.size(); ++i) {
         if (outlines[i].rect == rect) {
             if (outlines[i].color == color && i == outlines.size() - 1)

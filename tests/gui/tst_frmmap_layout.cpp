@@ -1,0 +1,342 @@
+#include "frmmap.h"
+#include "frmmapnewarea.h"
+#include "inifile.h"
+#include "mapdata.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize Client(600, 400);
+
+// The map window shown with a client area of exactly Client and 17-pixel scroll bars.
+frmMap &openMap()
+{
+    frmMap &map = Form<frmMap>();
+    map.show();
+    if (!QTest::qWaitForWindowExposed(&map))
+        qFatal("map window not exposed");
+    map.resize(map.size() + Client - map.client->size());
+    if (!QTest::qWaitFor([&] { return map.client->size() == Client; }))
+        qFatal("client area not %dx%d", Client.width(), Client.height());
+    map.scrH->resize(map.scrH->width(), 17);
+    map.scrV->resize(17, map.scrV->height());
+    return map;
+}
+
+QString stored(const QString &key)
+{
+    return ReadIni(u"form"_s, key, ConfigPath());
+}
+
+} // namespace
+
+class TestFrmMapLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sizeControls_data();
+    void sizeControls();
+    void resizeLimitsSplitterAndPlacesReadout();
+    void splitterDragLimits_data();
+    void splitterDragLimits();
+    void anyButtonOnSplitterStoresIt();
+    void scrollSteps_data();
+    void scrollSteps();
+    void scrollingMovesPicture();
+    void hoverTexts();
+    void showRectsDrawsEveryArea();
+};
+
+void TestFrmMapLayout::init()
+{
+    QFile::remove(ConfigPath());
+    RestartProgram();
+    ResetMapData();
+}
+
+void TestFrmMapLayout::cleanup()
+{
+    Unload<frmMap>();
+    Unload<frmMapNewArea>();
+}
+
+void TestFrmMapLayout::sizeControls_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("toolbar");
+    QTest::addColumn<bool>("statusbar");
+    QTest::addColumn<QRect>("split");
+    QTest::addColumn<QRect>("scrollH");
+    QTest::addColumn<QRect>("scrollV");
+    QTest::addColumn<QRect>("pane");
+    QTest::addColumn<QRect>("code");
+
+    // Client area 600 x 400, scroll bars 17 thick, splitter at 250 (portrait), 200 (landscape).
+    QTest::newRow("portrait, no strips")
+        << true << false << false << QRect(250, 0, 4, 400) << QRect(0, 383, 233, 17)
+        << QRect(233, 0, 17, 383) << QRect(0, 0, 232, 382) << QRect(254, 0, 346, 400);
+    QTest::newRow("portrait, tool strip")
+        << true << true << false << QRect(250, 25, 4, 375) << QRect(0, 383, 233, 17)
+        << QRect(233, 25, 17, 358) << QRect(0, 25, 232, 357) << QRect(254, 25, 346, 375);
+    QTest::newRow("portrait, status strip")
+        << true << false << true << QRect(250, 0, 4, 382) << QRect(0, 365, 233, 17)
+        << QRect(233, 0, 17, 365) << QRect(0, 0, 232, 364) << QRect(254, 0, 346, 382);
+    QTest::newRow("portrait, both strips")
+        << true << true << true << QRect(250, 25, 4, 357) << QRect(0, 365, 233, 17)
+        << QRect(233, 25, 17, 340) << QRect(0, 25, 232, 339) << QRect(254, 25, 346, 357);
+    QTest::newRow("landscape, no strips")
+        << false << false << false << QRect(0, 200, 600, 4) << QRect(0, 183, 583, 17)
+        << QRect(583, 0, 17, 183) << QRect(0, 0, 582, 182) << QRect(0, 204, 600, 196);
+    QTest::newRow("landscape, tool strip")
+        << false << true << false << QRect(0, 200, 600, 4) << QRect(0, 183, 583, 17)
+        << QRect(583, 25, 17, 158) << QRect(0, 25, 582, 157) << QRect(0, 204, 600, 196);
+    QTest::newRow("landscape, status strip")
+        << false << false << true << QRect(0, 200, 600, 4) << QRect(0, 183, 583, 17)
+        << QRect(583, 0, 17, 183) << QRect(0, 0, 582, 182) << QRect(0, 204, 600, 178);
+    QTest::newRow("landscape, both strips")
+        << false << true << true << QRect(0, 200, 600, 4) << QRect(0, 183, 583, 17)
+        << QRect(583, 25, 17, 158) << QRect(0, 25, 582, 157) << QRect(0, 204, 600, 178);
+}
+
+void TestFrmMapLayout::sizeControls()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, toolbar);
+    QFETCH(bool, statusbar);
+
+    frmMap &map = openMap();
+    map.Vertical = vertical;
+    map.ShowToolbar = toolbar;
+    map.ShowStatusBar = statusbar;
+    map.imgSplit->move(250, 200);
+    map.SizeControls();
+
+    QTEST(map.imgSplit->geometry(), "split");
+    QTEST(map.scrH->geometry(), "scrollH");
+    QTEST(map.scrV->geometry(), "scrollV");
+    QTEST(map.picMap->geometry(), "pane");
+    QTEST(map.txtMap->geometry(), "code");
+    QCOMPARE(map.picToolBar->geometry(), QRect(0, 0, 600, toolbar ? 25 : 0));
+    QCOMPARE(map.picToolBar->isVisible(), toolbar);
+    QCOMPARE(map.picStatusBar->geometry(),
+             statusbar ? QRect(0, 382, 600, 18) : QRect(0, 400, 600, 0));
+    QCOMPARE(map.picStatusBar->isVisible(), statusbar);
+    QCOMPARE(map.imgSplit->cursor().shape(), vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    QCOMPARE(map.picPic->parentWidget()->geometry(), map.picMap->contentsRect());
+}
+
+void TestFrmMapLayout::resizeLimitsSplitterAndPlacesReadout()
+{
+    frmMap &map = openMap();
+    map.mnuViewToolbars[1]->trigger();
+    map.imgSplit->move(590, 5);
+    map.resize(map.size() + QSize(1, 0));
+    QTRY_COMPARE(map.client->width(), 601);
+    QCOMPARE(map.imgSplit->y(), 80);
+    QCOMPARE(map.imgSplit->geometry(), QRect(0, 80, 601, 4)); // landscape puts x back to 0
+
+    map.mnuViewOrientation[0]->trigger();
+    map.imgSplit->move(590, 5);
+    map.resize(map.size() - QSize(1, 0));
+    QTRY_COMPARE(map.client->width(), 600);
+    QCOMPARE(map.imgSplit->x(), 560);
+    QCOMPARE(map.lblMap[1]->x(), 600 - map.lblMap[1]->width() - 4);
+    QCOMPARE(map.lblMap[1]->y(), 3);
+    QCOMPARE(map.lblMap[0]->pos(), QPoint(4, 3));
+
+    // Shrinking below 6000 x 4000 twips snaps back to that size.
+    map.resize(50, 50);
+    QTRY_VERIFY(map.frameTwips().width() >= 6000);
+    QVERIFY(map.frameTwips().width() < 6000 + 15);
+    QVERIFY(map.frameTwips().height() >= 4000);
+    QVERIFY(map.frameTwips().height() < 4000 + 15);
+}
+
+void TestFrmMapLayout::splitterDragLimits_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QList<int>>("path"); // cursor positions across the splitter, client pixels
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("portrait inside") << true << QList<int>{300, 350} << 350;
+    QTest::newRow("portrait at the left limit") << true << QList<int>{300, 40} << 40;
+    QTest::newRow("portrait past the left limit") << true << QList<int>{300, 39, 5} << 300;
+    QTest::newRow("portrait at the right limit") << true << QList<int>{560} << 560;
+    QTest::newRow("portrait past the right limit") << true << QList<int>{500, 561} << 500;
+    QTest::newRow("landscape inside") << false << QList<int>{150, 250} << 250;
+    QTest::newRow("landscape at the top limit") << false << QList<int>{80} << 80;
+    QTest::newRow("landscape past the top limit") << false << QList<int>{150, 79} << 150;
+    QTest::newRow("landscape at the bottom limit") << false << QList<int>{320} << 320;
+    QTest::newRow("landscape past the bottom limit") << false << QList<int>{300, 321} << 300;
+}
+
+void TestFrmMapLayout::splitterDragLimits()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QList<int>, path);
+    QFETCH(int, position);
+
+    frmMap &map = openMap();
+    if (vertical)
+        map.mnuViewOrientation[1]->trigger();
+    map.mnuViewToolbars[1]->trigger();
+    map.imgSplit->move(vertical ? 250 : 0, vertical ? 0 : 200);
+    map.SizeControls();
+
+    const auto along = [&](int at) { return vertical ? QPoint(at, 100) : QPoint(100, at); };
+    QTest::mousePress(map.imgSplit, Qt::LeftButton, {}, QPoint(2, 2));
+    for (int at : path)
+        QTest::mouseMove(map.imgSplit, map.imgSplit->mapFrom(map.client, along(at)));
+    const int now = vertical ? map.imgSplit->x() : map.imgSplit->y();
+    QCOMPARE(now, position);
+    QCOMPARE(map.lblMap[0]->text(), u"Resize windows according to Map Image size."_s);
+    QCOMPARE(vertical ? map.txtMap->x() : map.txtMap->y(), position + 4);
+    QCOMPARE(stored(vertical ? u"splitv"_s : u"splith"_s), QString());
+
+    QTest::mouseRelease(map.imgSplit, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(stored(vertical ? u"splitv"_s : u"splith"_s), QString::number(position));
+}
+
+void TestFrmMapLayout::anyButtonOnSplitterStoresIt()
+{
+    frmMap &map = openMap();
+    map.imgSplit->move(0, 150);
+    map.SizeControls();
+    QTest::mousePress(map.imgSplit, Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseMove(map.imgSplit, QPoint(2, 60)); // not the left button: no drag
+    QCOMPARE(map.imgSplit->y(), 150);
+    QTest::mouseRelease(map.imgSplit, Qt::RightButton, {}, QPoint(2, 60));
+    QCOMPARE(stored(u"splith"_s), u"150"_s);
+    QCOMPARE(stored(u"splitv"_s), QString());
+}
+
+void TestFrmMapLayout::scrollSteps_data()
+{
+    QTest::addColumn<int>("beyond"); // picture size beyond the pane
+    QTest::addColumn<int>("large");
+    QTest::addColumn<int>("small");
+
+    QTest::newRow("maximum 24") << 24 << 1 << 1;
+    QTest::newRow("maximum 500") << 500 << 21 << 3;
+    QTest::newRow("maximum 800") << 800 << 33 << 5;
+}
+
+void TestFrmMapLayout::scrollSteps()
+{
+    QFETCH(int, beyond);
+    frmMap &map = openMap();
+    const QSize pane = map.picMap->contentsRect().size();
+    map.picPic->setPicture(QImage(pane + QSize(beyond, beyond), QImage::Format_RGB32));
+    map.SetScrollBars();
+    for (VbScrollBar *bar : {map.scrH, map.scrV}) {
+        QVERIFY(bar->isEnabled());
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), beyond);
+        QTEST(bar->pageStep(), "large");
+        QTEST(bar->singleStep(), "small");
+    }
+}
+
+void TestFrmMapLayout::scrollingMovesPicture()
+{
+    frmMap &map = openMap();
+    const QSize pane = map.picMap->contentsRect().size();
+    map.picPic->setPicture(QImage(pane + QSize(300, 300), QImage::Format_RGB32));
+    map.picPic->show();
+    map.SetScrollBars();
+    map.scrH->setValue(250);
+    map.scrV->setValue(40);
+    QCOMPARE(map.picPic->pos(), QPoint(-250, -40));
+    QTest::keyClick(map.scrV, Qt::Key_Down);
+    QCOMPARE(map.picPic->y(), -42);
+
+    // A lower maximum pulls the value and the picture back.
+    map.picPic->setPicture(QImage(pane + QSize(100, 30), QImage::Format_RGB32));
+    map.SetScrollBars();
+    QCOMPARE(map.picPic->pos(), QPoint(-100, -30));
+
+    // A picture narrower than the pane only disables the bar; the picture stays shifted.
+    map.picPic->setPicture(QImage(pane - QSize(10, 10), QImage::Format_RGB32));
+    map.SetScrollBars();
+    QVERIFY(!map.scrH->isEnabled());
+    QVERIFY(!map.scrV->isEnabled());
+    QCOMPARE(map.scrH->maximum(), 100);
+    QCOMPARE(map.picPic->pos(), QPoint(-100, -30));
+}
+
+void TestFrmMapLayout::hoverTexts()
+{
+    frmMap &map = openMap();
+    QCOMPARE(map.lblMap[0]->text(), QString());
+    QCOMPARE(map.lblMap[1]->text(), u"(X, Y : X, Y : X, Y)"_s);
+    QCOMPARE(map.picMap->cursor().shape(), Qt::CrossCursor);
+
+    QTest::mouseMove(map.picPic->parentWidget(), QPoint(30, 30));
+    QCOMPARE(map.lblMap[0]->text(), u"Varnok Plindar Maker By:Quessel."_s);
+    QTest::mouseMove(map.txtMap->viewport(), QPoint(30, 30));
+    QCOMPARE(map.lblMap[0]->text(), u"Displays the code that has been generated."_s);
+    QTest::mouseMove(map.imgSplit, QPoint(1, 1));
+    QCOMPARE(map.lblMap[0]->text(), u"Resize windows according to Map Image size."_s);
+    QTest::mouseMove(map.picMap, QPoint(1, 1));
+    QCOMPARE(map.lblMap[0]->text(), u"Varnok Plindar Maker By:Quessel."_s);
+
+    const QList<std::pair<QWidget *, QString>> tips{{map.lblMap[0], u"Status"_s},
+                                                    {map.lblMap[1], u"Coordinates"_s},
+                                                    {map.picMap, u"Map Window"_s},
+                                                    {map.imgSplit, u"Resize Windows"_s},
+                                                    {map.txtMap, u"Skin Code Window"_s}};
+    for (const auto &[widget, tip] : tips)
+        QCOMPARE(widget->toolTip(), tip);
+}
+
+void TestFrmMapLayout::showRectsDrawsEveryArea()
+{
+    frmMap &map = openMap();
+    map.picPic->setPicture(QImage(200, 150, QImage::Format_RGB32));
+    Rects[1][Col::X1] = u"10"_s;
+    Rects[1][Col::Y1] = u"12"_s;
+    Rects[1][Col::X2] = u"50"_s;
+    Rects[1][Col::Y2] = u"40.6"_s;
+    Rects[2][Col::X1] = u"100"_s;
+    Rects[2][Col::Y1] = u"90"_s;
+    Rects[2][Col::X2] = u"60"_s;
+    Rects[2][Col::Y2] = u"70"_s;
+    Rects[3][Col::X1] = u"5"_s; // beyond RectCount: not drawn
+    Rects[3][Col::Y1] = u"5"_s;
+    RectCount = 2;
+    RectColor = 0x123456;
+
+    map.ShowRects();
+    map.ShowRects();
+    QCOMPARE(map.picPic->drawingCount(), 2);
+    QCOMPARE(map.picPic->Point(10, 12), 0x123456);
+    QCOMPARE(map.picPic->Point(50, 41), 0x123456);
+    QCOMPARE(map.picPic->Point(60, 70), 0x123456);
+    QVERIFY(map.picPic->Point(5, 5) != 0x123456);
+
+    // The window getting the focus draws them again.
+    map.picPic->Cls();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    map.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&map));
+    QCOMPARE(map.picPic->drawingCount(), 2);
+}
+
+QTEST_MAIN(TestFrmMapLayout)
+#include "tst_frmmap_layout.moc"
