@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -108,30 +109,33 @@ void frmMap::createMenus()
 
 QRect frmMap::designFrameTwips() const
 {
+    // Worked out in whole pixels, so that the window can take it exactly.
     const double tx = TwipsPerPixelX(this);
     const double ty = TwipsPerPixelY(this);
     const QSize frameExtra = frameGeometry().size() - size();
-    const int width =
-        std::max(qRound((DesignClientWidth + frameExtra.width()) * tx), MinimumFrameWidth);
-    const int height = std::max(
-        qRound((DesignClientHeight + menuBar()->sizeHint().height() + frameExtra.height()) * ty),
-        MinimumFrameHeight);
+    const QSize frame(
+        std::max(DesignClientWidth + frameExtra.width(),
+                 int(std::ceil(MinimumFrameWidth / tx - 1e-9))),
+        std::max(DesignClientHeight + menuBar()->sizeHint().height() + frameExtra.height(),
+                 int(std::ceil(MinimumFrameHeight / ty - 1e-9))));
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
-    return {qRound(centre.x() * tx) - width / 2, qRound(centre.y() * ty) - height / 2, width,
-            height};
+    const QPoint corner = centre - QPoint(frame.width() / 2, frame.height() / 2);
+    return {qRound(corner.x() * tx), qRound(corner.y() * ty), qRound(frame.width() * tx),
+            qRound(frame.height() * ty)};
 }
 
-int frmMap::storedSplit(const QString &key) const
+int frmMap::storedSplit(const QString &key)
 {
     const std::optional<int> stored = IniInt(ReadIni(u"form"_s, key, ConfigPath()));
     if (stored && *stored >= std::numeric_limits<std::int16_t>::min() &&
         *stored <= std::numeric_limits<std::int16_t>::max())
         return *stored;
-    // Half the client area; the first resize then applies the splitter limits.
-    const QSize area =
-        isVisible() ? client->size() : size() - QSize(0, menuBar()->sizeHint().height());
-    return key == u"splitv"_s ? area.width() / 2 : area.height() / 2;
+    if (!isVisible()) {
+        splitUnset = true;
+        return 0;
+    }
+    return key == u"splitv"_s ? client->width() / 2 : client->height() / 2;
 }
 
 void frmMap::Form_Load()

@@ -99,6 +99,9 @@ private:
     void picMap_MouseMove();
     void txtMap_MouseMove();
 
-    /// The splitter position stored under key, or the default for a missing or malformed one.
-    int storedSplit(const QString &key) const;
+    /// The splitter position stored under key; a missing or malformed one is half the client
+    /// area, which a hidden window only knows at its first resize.
+    int storedSplit(const QString &key);
+
+    bool splitUnset = false;
 };

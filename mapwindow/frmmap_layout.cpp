@@ -160,6 +160,10 @@ void frmMap::Form_Resize()
 {
     // Qt's minimum size keeps the frame at 6000 x 4000 twips or more.
     if (!isMinimized()) {
+        if (splitUnset) {
+            imgSplit->move(client->width() / 2, client->height() / 2);
+            splitUnset = false;
+        }
         int left = imgSplit->x();
         if (left > client->width() - PortraitLimit)
             left = client->width() - PortraitLimit;

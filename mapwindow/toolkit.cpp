@@ -64,11 +64,11 @@ void applyPendingFrame(QWidget *window)
     if (!pending.isValid() || !window->isVisible())
         return;
     const QMargins margins = frameMargins(window);
-    if (margins.isNull())
+    // A maximized or minimized window gets its normal frame when it is restored.
+    if (margins.isNull() || window->windowState() != Qt::WindowNoState)
         return;
     window->setProperty(PendingFrameProperty, QVariant());
-    if (window->windowState() == Qt::WindowNoState)
-        window->setGeometry(pending.toRect().marginsRemoved(margins));
+    window->setGeometry(pending.toRect().marginsRemoved(margins));
 }
 
 } // namespace
@@ -232,6 +232,7 @@ bool formEvent(QWidget *window, const QEvent *event)
         applyPendingFrame(window);
         return window->isVisible();
     case QEvent::WindowStateChange:
+        applyPendingFrame(window);
         // Window systems repeat states at mapping; only a real change is a notification.
         return window->isVisible() &&
                static_cast<const QWindowStateChangeEvent *>(event)->oldState() !=

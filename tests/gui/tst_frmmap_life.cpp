@@ -1,0 +1,411 @@
+#include "frmmap.h"
+#include "frmmapnewarea.h"
+#include "inifile.h"
+#include "mapdata.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeConfig(const QString &text)
+{
+    QFile file(ConfigPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0)
+        qFatal("cannot write %s", qPrintable(ConfigPath()));
+}
+
+QByteArray configBytes()
+{
+    QFile file(ConfigPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList configLines()
+{
+    QStringList lines;
+    for (const QByteArray &line : configBytes().split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        if (!text.isEmpty())
+            lines.append(text);
+    }
+    return lines;
+}
+
+frmMap &showMap()
+{
+    frmMap &map = Form<frmMap>();
+    map.show();
+    if (!QTest::qWaitForWindowExposed(&map))
+        qFatal("map window not exposed");
+    return map;
+}
+
+void userClose(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close); // sendEvent would clear the spontaneous flag
+}
+
+const QString Placement = u"[frmMappos]\nWINDOWSTATE=%1\nLEFT=1500\nTOP=1200\n"
+                          u"WIDTH=9000\nHEIGHT=6000\n"_s;
+constexpr QRect StoredFrame(1500, 1200, 9000, 6000);
+constexpr int DefaultSplit = -1; // half the client area, within the limits
+constexpr int BeyondSplit = -2;  // 40 pixels from the right edge
+
+} // namespace
+
+class TestFrmMapLife : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuBar_data();
+    void menuBar();
+    void startUp_data();
+    void startUp();
+    void orientationCommand();
+    void stripCommands();
+    void codePaneYieldsMenuShortcuts();
+    void closeWritesInOrder_data();
+    void closeWritesInOrder();
+    void closingEndsProgramWithOtherWindowsOpen();
+    void exitWritesNothing();
+    void minimizedStoresOnlyItsState();
+};
+
+void TestFrmMapLife::init()
+{
+    QFile::remove(ConfigPath());
+    RestartProgram();
+    ResetMapData();
+}
+
+void TestFrmMapLife::cleanup()
+{
+    Unload<frmMap>();
+    Unload<frmMapNewArea>();
+}
+
+void TestFrmMapLife::menuBar_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("enabled");
+
+    const auto row = [](const char *name, const QString &caption, QKeySequence key, bool on) {
+        QTest::newRow(name) << QString::fromLatin1(name) << caption << key << on;
+    };
+    row("mnuFileNew", u"&Open"_s, Qt::CTRL | Qt::Key_O, true);
+    row("mnuSave", u"&Save"_s, Qt::CTRL | Qt::Key_S, true);
+    row("mnuExit", u"&Exit"_s, Qt::CTRL | Qt::Key_E, true);
+    row("mnumakeskin", u"&Make Skin"_s, {}, false);
+    row("mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
+    row("mnuEditAreaProperties", u"&Area Properties"_s, Qt::CTRL | Qt::Key_A, true);
+    row("mnuViewOrientation0", u"&Landscape"_s, Qt::CTRL | Qt::Key_L, true);
+    row("mnuViewOrientation1", u"&Portrait"_s, Qt::CTRL | Qt::Key_P, true);
+    // The two strip captions are swapped back to name the strip each item toggles.
+    row("mnuViewToolbars0", u"&Toolbar"_s, Qt::CTRL | Qt::Key_Y, false);
+    row("mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
+    row("mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    row("mnuviewabout", u"&About"_s, {}, true);
+}
+
+void TestFrmMapLife::menuBar()
+{
+    QFETCH(QString, name);
+    frmMap &map = Form<frmMap>();
+    const QAction *action = map.findChild<QAction *>(name);
+    QVERIFY(action);
+    QTEST(action->text(), "caption");
+    QTEST(action->shortcut(), "shortcut");
+    QTEST(action->isEnabled(), "enabled");
+    QVERIFY(!action->isChecked() || name == u"mnuViewOrientation0");
+
+    QStringList titles;
+    for (const QAction *menu : map.menuBar()->actions())
+        titles.append(menu->text());
+    QCOMPARE(titles, (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"&Help"_s}));
+    QStringList view;
+    for (const QAction *item : map.menuBar()->actions().at(2)->menu()->actions())
+        view.append(item->isSeparator() ? u"-"_s : item->text());
+    QCOMPARE(view, (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
+                                u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s}));
+}
+
+void TestFrmMapLife::startUp_data()
+{
+    QTest::addColumn<QString>("config"); // null: no file at all
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("toolbar");
+    QTest::addColumn<bool>("statusbar");
+    QTest::addColumn<int>("split");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("storedFrame"); // otherwise the design placement
+
+    QTest::newRow("complete, portrait")
+        << Placement.arg(0) +
+               u"[form]\nVERTICAL=True\nTOOLBAR=False\nSTATUSBAR=True\nSPLITV=300\nSPLITH=150\n"_s
+        << true << false << true << 300 << 0 << true;
+    QTest::newRow("complete, landscape with both strips")
+        << Placement.arg(0) +
+               u"[form]\nVERTICAL=false\nTOOLBAR=TRUE\nSTATUSBAR=-1\nSPLITV=300\nSPLITH=150\n"_s
+        << false << true << true << 150 << 0 << true;
+    QTest::newRow("empty file") << u""_s << false << false << false << DefaultSplit << 0 << false;
+    QTest::newRow("missing file") << QString() << false << false << false << DefaultSplit << 0
+                                  << false;
+    QTest::newRow("malformed values")
+        << u"[frmMappos]\nWINDOWSTATE=normal\nLEFT=x\nTOP=\nWIDTH=wide\nHEIGHT=1e3\n"
+           u"[form]\nVERTICAL=maybe\nTOOLBAR=yes\nSTATUSBAR=\nSPLITH=70000\n"_s
+        << false << false << false << DefaultSplit << 0 << false;
+    QTest::newRow("minimized") << Placement.arg(1) << false << false << false << DefaultSplit << 1
+                               << true;
+    QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nSPLITH=150\n"_s << false << false
+                               << false << 150 << 2 << true;
+    QTest::newRow("off-screen")
+        << u"[frmMappos]\nWINDOWSTATE=0\nLEFT=-300000\nTOP=-300000\nWIDTH=9000\nHEIGHT=6000\n"_s
+        << false << false << false << DefaultSplit << 0 << false;
+    QTest::newRow("splitter beyond the window")
+        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << false << false
+        << BeyondSplit << 0 << true;
+}
+
+void TestFrmMapLife::startUp()
+{
+    QFETCH(QString, config);
+    QFETCH(bool, vertical);
+    QFETCH(bool, toolbar);
+    QFETCH(bool, statusbar);
+    QFETCH(int, split);
+    QFETCH(int, state);
+    QFETCH(bool, storedFrame);
+
+    if (!config.isNull())
+        writeConfig(config);
+    frmMap &map = Form<frmMap>();
+    QCOMPARE(QFile::exists(ConfigPath()), !config.isNull()); // Form_Load writes nothing
+    QVERIFY(Loaded<frmMapNewArea>());
+    QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
+    const QRect design = map.designFrameTwips();
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+
+    QCOMPARE(map.Vertical, vertical);
+    QCOMPARE(map.mnuViewOrientation[0]->isChecked(), !vertical);
+    QCOMPARE(map.mnuViewOrientation[1]->isChecked(), vertical);
+    QCOMPARE(map.ShowToolbar, toolbar);
+    QCOMPARE(map.mnuViewToolbars[0]->isChecked(), toolbar);
+    QCOMPARE(map.ShowStatusBar, statusbar);
+    QCOMPARE(map.mnuViewToolbars[1]->isChecked(), statusbar);
+    QCOMPARE(map.formState(), state);
+    if (state != FormPlacement::Minimized) {
+        QCOMPARE(map.picToolBar->isVisible(), toolbar);
+        QCOMPARE(map.picStatusBar->isVisible(), statusbar);
+        const int at = vertical ? map.imgSplit->x() : map.imgSplit->y();
+        if (split == DefaultSplit) {
+            QCOMPARE(at, std::clamp(map.client->height() / 2, 80, map.client->height() - 80));
+        } else if (split == BeyondSplit) {
+            QCOMPARE(at, map.client->width() - 40);
+        } else {
+            QCOMPARE(at, split);
+        }
+    }
+    QCOMPARE(ReadIni(u"frmMappos"_s, u"windowstate"_s, ConfigPath()), QString::number(state));
+
+    map.setFormState(FormPlacement::Normal);
+    QTRY_COMPARE(map.frameTwips(), storedFrame ? StoredFrame : design);
+    QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"width"_s, ConfigPath()),
+                 QString::number(map.frameTwips().width()));
+}
+
+void TestFrmMapLife::orientationCommand()
+{
+    writeConfig(u"[form]\nSPLITV=300\nSPLITH=150\n"_s);
+    frmMap &map = showMap();
+    QVERIFY(!map.Vertical);
+
+    // Either item switches to the other orientation.
+    map.mnuViewOrientation[0]->trigger();
+    QVERIFY(map.Vertical);
+    QVERIFY(!map.mnuViewOrientation[0]->isChecked());
+    QVERIFY(map.mnuViewOrientation[1]->isChecked());
+    QCOMPARE(map.imgSplit->x(), 300);
+    QCOMPARE(map.txtMap->x(), 304);
+    QCOMPARE(map.imgSplit->cursor().shape(), Qt::SizeHorCursor);
+
+    QTest::keyClick(&map, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!map.Vertical);
+    QVERIFY(map.mnuViewOrientation[0]->isChecked());
+    QVERIFY(!map.mnuViewOrientation[1]->isChecked());
+    QCOMPARE(map.imgSplit->y(), 150);
+    QCOMPARE(map.txtMap->y(), 154);
+
+    // The orientation command ranges the scroll bars.
+    map.picPic->setPicture(QImage(1000, 1000, QImage::Format_RGB32));
+    QTest::keyClick(&map, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(map.Vertical);
+    QCOMPARE(map.scrV->maximum(), 1000 - map.picMap->contentsRect().height());
+    QCOMPARE(map.scrH->maximum(), 1000 - map.picMap->contentsRect().width());
+    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), QString()); // written at close
+}
+
+void TestFrmMapLife::stripCommands()
+{
+    frmMap &map = showMap();
+    const QSize pane = map.picMap->contentsRect().size();
+    map.picPic->setPicture(QImage(pane + QSize(40, 40), QImage::Format_RGB32));
+    map.SetScrollBars();
+    map.picPic->setPicture(QImage(pane + QSize(90, 90), QImage::Format_RGB32));
+
+    QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(map.ShowStatusBar);
+    QVERIFY(map.mnuViewToolbars[1]->isChecked());
+    QVERIFY(map.picStatusBar->isVisible());
+    QCOMPARE(map.picStatusBar->geometry(),
+             QRect(0, map.client->height() - 18, map.client->width(), 18));
+    QCOMPARE(map.scrV->maximum(), 40); // the strip command does not range the bars
+
+    QTest::keyClick(&map, Qt::Key_Y, Qt::ControlModifier); // disabled: inert
+    QVERIFY(!map.ShowToolbar);
+    QVERIFY(!map.picToolBar->isVisible());
+
+    map.mnuViewToolbars_Click(0); // as Form_Load does for "toolbar" True
+    QVERIFY(map.ShowToolbar);
+    QVERIFY(map.mnuViewToolbars[0]->isChecked());
+    QCOMPARE(map.picMap->y(), 25);
+
+    map.mnuViewToolbars[1]->trigger();
+    QVERIFY(!map.ShowStatusBar);
+    QVERIFY(!map.mnuViewToolbars[1]->isChecked());
+    QVERIFY(!map.picStatusBar->isVisible());
+    QVERIFY(map.ShowToolbar);
+}
+
+void TestFrmMapLife::codePaneYieldsMenuShortcuts()
+{
+    frmMap &map = showMap();
+    map.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&map));
+    map.txtMap->setFocus();
+    QTest::keyClicks(map.txtMap, u"abc"_s);
+    QSignalSpy properties(map.mnuEditAreaProperties, &QAction::triggered);
+
+    QTest::keyClick(map.txtMap, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(map.ShowStatusBar);
+    QCOMPARE(map.txtMap->toPlainText(), u"abc"_s);
+
+    QTest::keyClick(map.txtMap, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(!map.ShowToolbar);
+
+    // Last, as the command opens the Area Properties dialog.
+    QTest::keyClick(map.txtMap, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(properties.count(), 1);
+    QVERIFY(!map.txtMap->textCursor().hasSelection());
+}
+
+void TestFrmMapLife::closeWritesInOrder_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("landscape, normal") << false << 0;
+    QTest::newRow("portrait, maximized") << true << 2;
+    QTest::newRow("landscape, minimized") << false << 1;
+}
+
+void TestFrmMapLife::closeWritesInOrder()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, state);
+
+    frmMap &map = showMap();
+    if (vertical)
+        map.mnuViewOrientation[1]->trigger();
+    map.mnuViewToolbars[1]->trigger();
+    map.setFormState(state);
+    QTRY_COMPARE(map.formState(), state);
+    QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"windowstate"_s, ConfigPath()), QString::number(state));
+    QFile::remove(ConfigPath());
+    const QRect frame = map.frameTwips();
+    const int split = vertical ? map.imgSplit->x() : map.imgSplit->y();
+
+    userClose(&map);
+
+    QStringList expected{u"[form]"_s,
+                         u"VERTICAL=%1"_s.arg(vertical ? u"True" : u"False"),
+                         u"TOOLBAR=False"_s,
+                         u"STATUSBAR=True"_s,
+                         u"%1=%2"_s.arg(vertical ? u"SPLITV" : u"SPLITH").arg(split),
+                         u"[frmMappos]"_s,
+                         u"WINDOWSTATE=%1"_s.arg(state)};
+    if (state == FormPlacement::Normal)
+        expected << u"LEFT=%1"_s.arg(frame.left()) << u"TOP=%1"_s.arg(frame.top())
+                 << u"WIDTH=%1"_s.arg(frame.width()) << u"HEIGHT=%1"_s.arg(frame.height());
+    QCOMPARE(configLines(), expected);
+    QVERIFY(ProgramEnded());
+}
+
+void TestFrmMapLife::closingEndsProgramWithOtherWindowsOpen()
+{
+    frmMap &map = showMap();
+    frmMapNewArea &dialog = Form<frmMapNewArea>();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QFile::remove(ConfigPath());
+
+    map.close(); // by the program: the same writes, never refused
+    QVERIFY(ProgramEnded());
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!map.isVisible());
+    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"False"_s);
+    QCOMPARE(ReadIni(u"frmMapNewAreapos"_s, u"windowstate"_s, ConfigPath()), QString());
+}
+
+void TestFrmMapLife::exitWritesNothing()
+{
+    frmMap &map = showMap();
+    const QByteArray before = configBytes();
+    QVERIFY(!before.isEmpty());
+    QTest::keyClick(&map, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(&map, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(ProgramEnded());
+    QVERIFY(!map.isVisible());
+
+    map.show();
+    map.resize(map.size() + QSize(30, 30));
+    QTest::qWait(20);
+    userClose(&map);
+    QCOMPARE(configBytes(), before);
+}
+
+void TestFrmMapLife::minimizedStoresOnlyItsState()
+{
+    frmMap &map = showMap();
+    QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"windowstate"_s, ConfigPath()), u"0"_s);
+    const QString left = ReadIni(u"frmMappos"_s, u"left"_s, ConfigPath());
+    const QRect pane = map.picMap->geometry();
+    map.imgSplit->move(0, 5);
+
+    map.setFormState(FormPlacement::Minimized);
+    QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"windowstate"_s, ConfigPath()), u"1"_s);
+    QCOMPARE(ReadIni(u"frmMappos"_s, u"left"_s, ConfigPath()), left);
+    QCOMPARE(map.imgSplit->y(), 5); // no limits, no layout while minimized
+    QCOMPARE(map.picMap->geometry(), pane);
+}
+
+QTEST_MAIN(TestFrmMapLife)
+#include "tst_frmmap_life.moc"
