@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,6 +42,10 @@ frmAbout::frmAbout() : VbForm("frmAbout")
     Label1 = label(Picture1, u"Varnok Plindar Maker (BETA)"_s, {360, 0, 2655, 375});
     Label2 = label(this, u"Coded By: Quessel"_s, {600, 600, 1935, 255});
     Label3 = label(this, u"Email: "_s + ContactAddress(), {600, 840, 2535, 255});
+    // The address is chosen at build time: the line takes the width it needs, up to the edge.
+    Label3->resize(std::max(Label3->width(),
+                            std::min(Label3->sizeHint().width(), client.width() - Label3->x())),
+                   Label3->height());
     Label4 = label(this,
                    u"This is a test release, and I would welcome help from experienced "
                    u"programmers to finish it. Still to be done: zooming in and out, dragging "

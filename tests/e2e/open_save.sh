@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# One map from picture to saved skin code, typed as the author types it: Ctrl+O, the
+# picture's full path into the chooser, Enter, the author's name, Enter, Ctrl+S, an output
+# name without extension, Enter. The saved file is compared byte for byte. Around it: a
+# cancelled chooser and the New Map dialog's close box each give the map window back.
+# Arguments: the program, the contact address it was built with.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+program=$1
+contact=$2
+title="Varnok Plindar Maker"
+
+e2e_start_x wm
+e2e_install "$program"
+
+pictures="$E2E_TMP/my pictures"
+mkdir -p "$pictures" "$E2E_TMP/out"
+# A 24-bit bitmap, 64 x 48, red.
+python3 - "$pictures/Skin.BMP" <<'EOF'
+import struct, sys
+width, height = 64, 48
+row = b"\x00\x00\xff" * width
+data = row * height
+header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+open(sys.argv[1], "wb").write(header + info + data)
+EOF
+
+e2e_start
+map=$(e2e_wait_window "$title")
+
+e2e_key "$map" ctrl+o
+chooser=$(e2e_wait_window "Open Image")
+e2e_key "$chooser" Escape
+e2e_window_gone "Open Image"
+
+e2e_key "$map" ctrl+o
+chooser=$(e2e_wait_window "Open Image")
+e2e_focus "$chooser"
+xdotool type --delay 20 "$pictures/Skin.BMP"
+xdotool key Return
+e2e_window_gone "Open Image"
+
+naming=$(e2e_wait_window "New Map")
+e2e_focus "$naming"
+xdotool type --delay 20 "José Ann"
+xdotool key Return
+e2e_window_gone "New Map"
+
+e2e_key "$map" ctrl+s
+saver=$(e2e_wait_window "Save As")
+e2e_focus "$saver"
+xdotool type --delay 20 "$E2E_TMP/out/skin"
+xdotool key Return
+e2e_until 10 test -s "$E2E_TMP/out/skin.txt" || e2e_fail "no skin.txt written"
+e2e_window_gone "Save As"
+
+printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
+    ";Img SRC:\"Skin.BMP\" Made By:Jos"$'\xe9'" Ann" "" >"$E2E_TMP/expected.txt"
+cmp "$E2E_TMP/out/skin.txt" "$E2E_TMP/expected.txt" ||
+    e2e_fail "skin.txt differs: $(od -c "$E2E_TMP/out/skin.txt" | head -20)"
+
+e2e_key "$map" ctrl+o
+chooser=$(e2e_wait_window "Open Image")
+e2e_focus "$chooser"
+xdotool type --delay 20 "$pictures/Skin.BMP"
+xdotool key Return
+naming=$(e2e_wait_window "New Map")
+e2e_close_window "$naming"
+e2e_window_gone "New Map"
+[ "$(e2e_ini frmMapNewpos windowstate)" = 0 ] || e2e_fail "the New Map placement was not stored"
+e2e_key "$map" ctrl+s
+saver=$(e2e_wait_window "Save As")
+e2e_key "$saver" Escape
+e2e_window_gone "Save As"
+cmp "$E2E_TMP/out/skin.txt" "$E2E_TMP/expected.txt" || e2e_fail "a cancelled save changed skin.txt"
+
+e2e_close_window "$map"
+e2e_wait_exit || e2e_fail "the program did not end after the close"
+e2e_log "passed"
