@@ -71,8 +71,9 @@ void frmMap::createControls()
     scrV = new VbScrollBar(Qt::Vertical, client);
     scrV->setObjectName(u"scrV"_s);
     scrV->resize(scrV->sizeHint().width(), scrV->height());
+    // Nothing to scroll until the first picture is ranged.
     for (VbScrollBar *bar : {scrH, scrV})
-        bar->setMinimum(0);
+        bar->setRange(0, 0);
     connect(scrH, &VbScrollBar::Change, this, &frmMap::scrH_Change);
     connect(scrH, &VbScrollBar::Scroll, this, &frmMap::scrH_Change);
     connect(scrV, &VbScrollBar::Change, this, &frmMap::scrV_Change);
