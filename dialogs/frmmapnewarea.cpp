@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,12 +70,14 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
     for (int i = 0; i < 6; ++i) {
         auto *label = new QLabel(QString::fromLatin1(labelTexts[i]), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        label->setGeometry(4, 8 + 24 * i, 78, 13);
+        if (i == 3 || i == 4)
+            label->setFont(ArialFont());
+        // A stand-in font wider than the design's grows the label leftwards, not cut off.
+        const int width = std::max(78, label->sizeHint().width());
+        label->setGeometry(82 - width, 8 + 24 * i, width, 13);
         label->setVisible(i == HotspotBox);
         lblMapNewArea[i] = label;
     }
-    lblMapNewArea[3]->setFont(ArialFont());
-    lblMapNewArea[4]->setFont(ArialFont());
     lblMapNewArea[NumberLabel]->setGeometry(4, 130, 16, 13);
 
     scrMapNewArea = new VbScrollBar(Qt::Horizontal, this);

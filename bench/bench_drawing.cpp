@@ -1,0 +1,201 @@
+#include "frmmap.h"
+#include "mapdata.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0 / MiB; // ru_maxrss is in KiB on Linux
+}
+
+double IdleMiB = 0;
+QString BigJpeg;
+
+QImage Pattern(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
+    }
+    return picture;
+}
+
+// Written by a child process, so that the encoder's copy never counts in this one's peak.
+bool WriteBigJpeg(const QString &path)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        int argc = 1;
+        char name[] = "bench_drawing";
+        char *argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        std::_Exit(QImageWriter(path, "jpg").write(Pattern(6000)) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+/// Counts the paint events of the picture, to show that each move really paints it.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+frmMap &ShownMap()
+{
+    frmMap &map = Form<frmMap>();
+    if (!map.isVisible()) {
+        // A picture pane smaller than the small picture, so both sizes paint the same area.
+        map.resize(620, 560);
+        map.show();
+        QCoreApplication::processEvents();
+        map.imgSplit->move(0, 440); // as a splitter drag leaves it
+        map.SizeControls();
+        map.SetScrollBars();
+    }
+    QCoreApplication::processEvents();
+    return map;
+}
+
+void SendMove(PictureBox *picture, QPointF pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, picture->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+}
+
+// 60 areas in the part of the picture on show, and the first corner of the next one.
+void StartDrawingOverSixtyAreas(frmMap &map)
+{
+    ResetMapData();
+    for (int n = 1; n <= MaxRects; ++n) {
+        const int x = 8 + 45 * ((n - 1) % 10);
+        const int y = 8 + 45 * ((n - 1) / 10);
+        Rects[n][Col::X1] = QString::number(x);
+        Rects[n][Col::Y1] = QString::number(y);
+        Rects[n][Col::X2] = QString::number(x + 30);
+        Rects[n][Col::Y2] = QString::number(y + 30);
+        Rects[n][Col::Hotspot] = QStringLiteral("main");
+    }
+    RectCount = MaxRects;
+    map.Drawing = false;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20),
+                      map.picPic->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(map.picPic, &press);
+    QCoreApplication::processEvents();
+}
+
+// The peak with the 6000 x 6000 JPEG open, read as File > Open reads it, shown, painted and
+// drawn on, over the figure of the idle program before any picture was opened.
+void PeakMemoryOpen6000(benchmark::State &state)
+{
+    frmMap &map = ShownMap();
+    for (auto _ : state) {
+        QImageReader reader(BigJpeg);
+        reader.setAllocationLimit(1024);
+        QImage picture = reader.read();
+        if (picture.isNull()) {
+            state.SkipWithError(qPrintable(reader.errorString()));
+            return;
+        }
+        map.picPic->setPicture(std::move(picture));
+        map.picPic->show();
+        StartDrawingOverSixtyAreas(map);
+        for (int i = 0; i < 10; ++i) {
+            SendMove(map.picPic, QPointF(300 + i, 250 + i));
+            QCoreApplication::processEvents();
+        }
+    }
+    const double decoded = 6000.0 * 6000.0 * 4.0 / MiB;
+    state.counters["idle_MiB"] = IdleMiB;
+    state.counters["peak_MiB"] = PeakMiB();
+    state.counters["over_idle_MiB"] = PeakMiB() - IdleMiB;
+    state.counters["limit_MiB"] = decoded * 1.2;
+    map.picPic->setPicture(QImage());
+}
+// Registered first: the move benchmarks below raise the peak with pictures of their own.
+BENCHMARK(PeakMemoryOpen6000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One pointer move while an area is drawn: the handler redraws the picture, the rubber band
+// and the 60 outlines, then the event loop repaints the part of the picture on show.
+void PointerMove(benchmark::State &state)
+{
+    frmMap &map = ShownMap();
+    map.picPic->setPicture(Pattern(int(state.range(0))));
+    map.picPic->show();
+    StartDrawingOverSixtyAreas(map);
+
+    PaintCounter counter;
+    map.picPic->installEventFilter(&counter);
+    int i = 0;
+    for (auto _ : state) {
+        SendMove(map.picPic, QPointF(300 + (i & 7), 250 + (i & 3)));
+        ++i;
+        QCoreApplication::processEvents();
+    }
+    map.picPic->removeEventFilter(&counter);
+    state.counters["paints"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.counters["outlines"] = map.picPic->drawingCount();
+    const QRect visible = map.picPic->visibleRegion().boundingRect();
+    state.counters["visible_w"] = visible.width();
+    state.counters["visible_h"] = visible.height();
+    map.picPic->setPicture(QImage());
+}
+BENCHMARK(PointerMove)->Arg(600)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    char folder[] = "/tmp/bench_drawing.XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    BigJpeg = QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("big.jpg"));
+    if (!WriteBigJpeg(BigJpeg))
+        return 1;
+
+    QApplication app(argc, argv);
+    ShownMap();
+    IdleMiB = PeakMiB();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QFile::remove(BigJpeg);
+    QDir().rmdir(QString::fromLocal8Bit(folder));
+    return 0;
+}
