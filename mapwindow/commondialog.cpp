@@ -53,7 +53,7 @@ bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
 {
     FileChooser chooser(parent, settings.Flags & cdlOFNPathMustExist);
     // Qt's own dialog on every desktop, so that the chooser looks and behaves the same
-    // everywhere and its name filters match without regard to letter case.
+    // everywhere; its name filters ignore letter case, so IMAGE.JPG shows beside a.jpg.
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -27,6 +27,32 @@ info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835,
 open(sys.argv[1], "wb").write(header + info + data)
 EOF
 
+# xdotool types a character missing from the keymap by remapping a key for a moment, which
+# races with the program's reading of the keymap; so "é" gets a key of its own first.
+python3 - <<'EOF' || e2e_fail "could not give é a key"
+import ctypes
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                               ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                  ctypes.POINTER(ctypes.c_int)]
+x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = x.XOpenDisplay(None)
+low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+count = high.value - low.value + 1
+syms = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+free = next(k for k in range(count) if not any(syms[k * per.value + i] for i in range(per.value)))
+eacute = (ctypes.c_ulong * 2)(0xE9, 0xC9)  # the keysyms of é and É
+x.XChangeKeyboardMapping(display, low.value + free, 2, eacute, 1)
+x.XSync(display, 0)
+EOF
+
 e2e_start
 map=$(e2e_wait_window "$title")
 
@@ -59,7 +85,7 @@ e2e_window_gone "Save As"
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
     ";Img SRC:\"Skin.BMP\" Made By:Jos"$'\xe9'" Ann" "" >"$E2E_TMP/expected.txt"
 cmp "$E2E_TMP/out/skin.txt" "$E2E_TMP/expected.txt" ||
-    e2e_fail "skin.txt differs: $(od -c "$E2E_TMP/out/skin.txt" | head -20)"
+    e2e_fail "skin.txt differs: $(od -c "$E2E_TMP/out/skin.txt" | tail -4)"
 
 e2e_key "$map" ctrl+o
 chooser=$(e2e_wait_window "Open Image")
