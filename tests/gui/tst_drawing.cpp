@@ -182,6 +182,8 @@ void tst_Drawing::fractionalPositions_data()
     QTest::newRow("shortest single-precision text")
         << QPointF(0, 0) << QPointF(20.1, 30.7)
         << QStringList{u"0"_s, u"0"_s, u"20.1"_s, u"30.7"_s};
+    QTest::newRow("beyond 16 bits") << QPointF(40000.5, 70001.5) << QPointF(40001.25, 5)
+                                    << QStringList{u"40000"_s, u"70002"_s, u"40001.25"_s, u"5"_s};
 }
 
 void tst_Drawing::fractionalPositions()

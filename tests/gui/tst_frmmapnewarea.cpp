@@ -417,6 +417,7 @@ void tst_FrmMapNewArea::propertiesWaysOut()
 
     QTRY_VERIFY(map->isEnabled());
     QTRY_VERIFY(!shown || !shown->isVisible());
+    QTRY_VERIFY(map->isActiveWindow());
     QCOMPARE(RectCount, 3);
     if (renames) {
         QCOMPARE(Column(Col::Hotspot), (QStringList{u"main"_s, u"profile"_s, u"zones"_s}));
