@@ -47,6 +47,19 @@ std::optional<QByteArray> toWindows1252(const QString &text, QString &error)
     return bytes;
 }
 
+/// Writes on after a short write, so that a write that stops midway fails with the system's
+/// reason.
+bool writeAll(QIODevice &device, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace
 
 void frmMap::mnuFileNew_Click()
@@ -100,12 +113,13 @@ void frmMap::mnuSave_Click()
     QString text = txtMap->document()->toRawText() + QChar::ParagraphSeparator;
     text.replace(QChar::ParagraphSeparator, u"\r\n"_s).replace(QChar::LineSeparator, u"\r\n"_s);
 
-    // The earlier file stays whole until the new one is complete.
+    // The earlier file stays whole until the new one is complete. Unbuffered: a write that
+    // fails in the final flush is otherwise committed cut short.
     QSaveFile file(CommonDialog1.FileName);
     QString reason;
     const std::optional<QByteArray> bytes = toWindows1252(text, reason);
-    if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
-        file.commit())
+    if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        writeAll(file, *bytes) && file.commit())
         return;
     if (bytes)
         reason = file.errorString();

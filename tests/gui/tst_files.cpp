@@ -18,9 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <csignal>
 #include <deque>
 #include <functional>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -188,7 +191,7 @@ private:
 class Unprivileged
 {
 public:
-    Unprivileged() : dropped(geteuid() == 0 && seteuid(65534) == 0) {}
+    explicit Unprivileged(bool wanted) : dropped(wanted && geteuid() == 0 && seteuid(65534) == 0) {}
     ~Unprivileged()
     {
         if (dropped)
@@ -197,6 +200,29 @@ public:
 
 private:
     bool dropped = false;
+};
+
+/// While it lives no file grows beyond bytes; a write past that fails instead of ending the
+/// process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit limit{std::min(bytes, saved.rlim_max), saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        std::signal(SIGXFSZ, previous);
+        setrlimit(RLIMIT_FSIZE, &saved);
+    }
+
+private:
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
 };
 
 /// Everything File > Open may change, to compare before and after.
@@ -250,6 +276,7 @@ private slots:
     void saveOverExisting_data();
     void saveOverExisting();
     void saveIntoMissingFolder();
+    void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void cancelledSaveWritesNothing();
 
@@ -578,19 +605,33 @@ void tst_Files::saveIntoMissingFolder()
              qPrintable(answers->messages[0]));
 }
 
+void tst_Files::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("read-only folder") << true << EACCES;
+    // A file size limit stops the write midway, as a full disk does.
+    QTest::newRow("write stops midway") << false << EFBIG;
+}
+
 void tst_Files::failedSaveKeepsOldFile()
 {
-    const QString folder = fixture(u"read-only"_s);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(int, error);
+    const QString folder = fixture(u"failing-"_s + QTest::currentDataTag());
     const QString path = folder + u"/skin.txt"_s;
     QVERIFY(QDir().mkpath(folder));
     writeFile(path, "the earlier skin code\r\n");
-    QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder));
-    Form<frmMap>().txtMap->setPlainText(u"new"_s);
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder));
+    Form<frmMap>().txtMap->setPlainText(QString(1000, u'x'));
     answers->choose(path);
     answers->press(QMessageBox::Yes);
     answers->press(QMessageBox::Ok);
     {
-        Unprivileged user;
+        Unprivileged user(readOnlyFolder);
+        FileSizeLimit limit(readOnlyFolder ? RLIM_INFINITY : 100);
         Form<frmMap>().mnuSave->trigger();
     }
     QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder | QFile::WriteOwner));
@@ -600,7 +641,8 @@ void tst_Files::failedSaveKeepsOldFile()
     QCOMPARE(answers->messages.size(), 2);
     QVERIFY2(answers->messages[0].contains(u"already exists"_s), qPrintable(answers->messages[0]));
     const QString &message = answers->messages[1];
-    QVERIFY2(message.contains(path) && message.contains(u"ermission"_s), qPrintable(message));
+    QVERIFY2(message.contains(path) && message.contains(qt_error_string(error)),
+             qPrintable(message));
 }
 
 void tst_Files::cancelledSaveWritesNothing()
