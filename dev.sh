@@ -47,7 +47,8 @@ test)
     sanitize='-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all'
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPLINDAR_BENCHMARKS=OFF \
         -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
-    ASAN_OPTIONS=halt_on_error=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ASAN_OPTIONS=halt_on_error=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         run_tests build-asan
     build build-fuzz -DPLINDAR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build-fuzz
