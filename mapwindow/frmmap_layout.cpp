@@ -250,11 +250,12 @@ bool frmMap::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == imgSplit) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (type == QEvent::MouseMove)
+        if (type == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             imgSplit_MouseMove(VbButton(mouse->buttons()), mouse->globalPosition());
-        else if (type == QEvent::MouseButtonRelease)
+        } else if (type == QEvent::MouseButtonRelease) {
             imgSplit_MouseUp();
+        }
     } else if (type == QEvent::MouseMove) {
         if (watched == picMap || watched == picMapInside)
             picMap_MouseMove();
