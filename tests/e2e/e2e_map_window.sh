@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The map window's life as the user sees it: start, move, switch to portrait, close with
-# Alt+F4; the settings sit beside the program and the next start comes back in place;
-# File > Exit (Ctrl+E) writes nothing.
+# The map window's life as the user sees it: start, move, switch to portrait, drag the
+# splitter, close with Alt+F4; the settings sit beside the program and the next start comes
+# back in place; File > Exit (Ctrl+E) writes nothing.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -15,6 +15,17 @@ e2e_focus "$wid"
 xdotool windowmove --sync "$wid" 120 90
 read -r x0 y0 w0 h0 < <(e2e_geometry "$wid")
 e2e_key "$wid" ctrl+p
+
+# Portrait starts with the splitter at half the width; its left edge follows the cursor.
+split=$((w0 / 2))
+e2e_move_to "$wid" $((split + 2)) 150
+xdotool mousedown 1
+e2e_move_to "$wid" $((split + 30)) 150
+e2e_move_to "$wid" $((split + 62)) 150
+xdotool mouseup 1
+_split_stored() { [ "$(e2e_ini form splitv)" = $((split + 62)) ]; }
+e2e_until 10 _split_stored || e2e_fail "splitv is \"$(e2e_ini form splitv)\" after the drag"
+
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 
@@ -22,7 +33,7 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 [ "$(e2e_ini form vertical)" = True ] || e2e_fail "vertical not stored as True"
 [ "$(e2e_ini form toolbar)" = False ] || e2e_fail "toolbar not stored as False"
 [ "$(e2e_ini form statusbar)" = False ] || e2e_fail "statusbar not stored as False"
-[ -n "$(e2e_ini form splitv)" ] || e2e_fail "splitv not stored"
+[ "$(e2e_ini form splitv)" = $((split + 62)) ] || e2e_fail "splitv not stored at close"
 [ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "windowstate not stored as 0"
 grep -q '^VERTICAL=True' "$E2E_INI" || e2e_fail "keys are not stored upper-cased"
 
