@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -305,12 +306,28 @@ void PictureBox::PaintPicture()
     Cls();
 }
 
+namespace {
+
+// The four one-pixel sides of an outline: what is painted, repainted and read back.
+std::array<QRect, 4> sides(const QRect &r)
+{
+    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+}
+
+} // namespace
+
+void PictureBox::updateSides(const QRect &rect)
+{
+    for (const QRect &side : sides(rect))
+        update(side);
+}
+
 void PictureBox::Cls()
 {
-    if (outlines.isEmpty())
-        return;
+    for (const Outline &outline : std::as_const(outlines))
+        updateSides(outline.rect);
     outlines.clear();
-    update();
 }
 
 void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
@@ -328,7 +345,7 @@ void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
         }
     }
     outlines.append({rect, color});
-    update(rect);
+    updateSides(rect);
 }
 
 std::int32_t PictureBox::Point(int x, int y) const
@@ -336,12 +353,10 @@ std::int32_t PictureBox::Point(int x, int y) const
     if (!stored.rect().contains(x, y))
         return -1;
     for (auto it = outlines.crbegin(); it != outlines.crend(); ++it) {
-        const QRect &r = it->rect;
-        const bool onSide =
-            ((x == r.left() || x == r.right()) && y >= r.top() && y <= r.bottom()) ||
-            ((y == r.top() || y == r.bottom()) && x >= r.left() && x <= r.right());
-        if (onSide)
-            return it->color;
+        for (const QRect &side : sides(it->rect)) {
+            if (side.contains(x, y))
+                return it->color;
+        }
     }
     const QRgb pixel = stored.pixel(x, y);
     return std::int32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
@@ -350,21 +365,21 @@ std::int32_t PictureBox::Point(int x, int y) const
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    if (stored.isNull())
-        painter.fillRect(exposed, palette().color(QPalette::Window));
-    else
-        painter.drawImage(exposed.topLeft(), stored, exposed);
-    for (const Outline &outline : outlines) {
-        const QRect &r = outline.rect;
-        if (!r.intersects(exposed))
+    // Only what was exposed: a rubber band's move repaints its old and new sides alone.
+    for (const QRect &exposed : event->region()) {
+        if (stored.isNull())
+            painter.fillRect(exposed, palette().color(QPalette::Window));
+        else
+            painter.drawImage(exposed.topLeft(), stored, exposed);
+    }
+    const QRect bounds = event->rect();
+    for (const Outline &outline : std::as_const(outlines)) {
+        if (!outline.rect.intersects(bounds))
             continue;
         const QColor color(outline.color & 0xff, outline.color >> 8 & 0xff,
                            outline.color >> 16 & 0xff);
-        painter.fillRect(r.left(), r.top(), r.width(), 1, color);
-        painter.fillRect(r.left(), r.bottom(), r.width(), 1, color);
-        painter.fillRect(r.left(), r.top(), 1, r.height(), color);
-        painter.fillRect(r.right(), r.top(), 1, r.height(), color);
+        for (const QRect &side : sides(outline.rect))
+            painter.fillRect(side, color);
     }
 }
 

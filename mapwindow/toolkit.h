@@ -232,6 +232,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void updateSides(const QRect &rect);
+
     struct Outline
     {
         QRect rect; // normalized; both corners inside

@@ -89,6 +89,7 @@ private slots:
     void sameCornersMoveToTheTop();
     void wipingKeepsThePicture();
     void partialRepaintKeepsDrawings();
+    void screenFollowsRubberBand();
     void pictureMouseSignals();
 
     void formIsProgramWide();
@@ -304,6 +305,33 @@ void TestToolkit::partialRepaintKeepsDrawings()
             QCOMPARE(vbColor(shown.pixel(x, y)), box.Point(x, y));
     QCOMPARE(vbColor(shown.pixel(4, 8)), 0x00ffff);
     QCOMPARE(vbColor(shown.pixel(20, 20)), 0); // outside the exposed part: not painted
+}
+
+void TestToolkit::screenFollowsRubberBand()
+{
+    PictureBox box;
+    const QImage picture = testPicture();
+    box.setPicture(picture);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto onScreen = [&box](int x, int y) {
+        const QImage shown = box.screen()->grabWindow(box.winId()).toImage();
+        return vbColor(shown.pixel(x, y));
+    };
+
+    // Each pointer move of a rubber band: the picture again, then the new outline.
+    box.DrawRect({2, 2}, {20, 20}, 0x0000ff);
+    QTRY_COMPARE(onScreen(20, 10), 0x0000ff);
+    box.PaintPicture();
+    box.DrawRect({2, 2}, {25, 24}, 0x0000ff);
+    QTRY_COMPARE(onScreen(25, 10), 0x0000ff);
+    QCOMPARE(onScreen(20, 10), vbColor(picture.pixel(20, 10)));
+    QCOMPARE(onScreen(10, 20), vbColor(picture.pixel(10, 20)));
+    QCOMPARE(onScreen(10, 24), 0x0000ff);
+
+    box.Cls();
+    QTRY_COMPARE(onScreen(25, 10), vbColor(picture.pixel(25, 10)));
+    QCOMPARE(onScreen(2, 2), vbColor(picture.pixel(2, 2)));
 }
 
 void TestToolkit::pictureMouseSignals()
