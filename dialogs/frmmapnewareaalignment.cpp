@@ -42,8 +42,6 @@ frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignmen
         slider->setSingleStep(1);
         slider->setPageStep(1);
         slider->setFocusPolicy(Qt::StrongFocus);
-        // A horizontal scroll bar takes Right and Left the other way round otherwise.
-        slider->setInvertedControls(false);
         connect(slider, &VbScrollBar::Change, this,
                 [this, i] { scrMapNewAreaAlignment_Change(i); });
         connect(slider, &VbScrollBar::Scroll, this,
@@ -178,9 +176,7 @@ void frmMapNewAreaAlignment::scrMapNewAreaAlignment_Scroll(int index)
 
 void frmMapNewAreaAlignment::ApplyAlignment(int index)
 {
-    // The thumb's position: while it is dragged, the scroll notification can come before the
-    // value has caught up with it.
-    const auto value = [this](int i) { return scrMapNewAreaAlignment[i]->sliderPosition(); };
+    const auto value = [this](int i) { return scrMapNewAreaAlignment[i]->value(); };
     setValueLabel(0, value(0));
     setValueLabel(1, value(1));
     setValueLabel(2, value(2) - value(0));

@@ -176,6 +176,9 @@ signals:
     void Change();
     void Scroll();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     int pressedValue = 0;
 };

@@ -119,7 +119,10 @@ void TestToolkit::scrollBarNotifiesEachEventOnce_data()
     QTest::newRow("maximum lowered below the value") << 80 << u"max 50"_s << 1 << 50;
     QTest::newRow("maximum lowered above the value") << 30 << u"max 50"_s << 0 << 30;
     QTest::newRow("click on the track") << 0 << u"page"_s << 1 << 10;
-    QTest::newRow("End key") << 10 << u"key"_s << 1 << 100;
+    QTest::newRow("End key") << 10 << u"key End"_s << 1 << 100;
+    // Horizontal bars step the way the arrow points, although QScrollBar inverts its controls.
+    QTest::newRow("Right key") << 10 << u"key Right"_s << 1 << 11;
+    QTest::newRow("Left key") << 10 << u"key Left"_s << 1 << 9;
     QTest::newRow("thumb pressed and released") << 0 << u"click thumb"_s << 0 << 0;
 }
 
@@ -139,7 +142,8 @@ void TestToolkit::scrollBarNotifiesEachEventOnce()
     QSignalSpy scrolls(&bar, &VbScrollBar::Scroll);
 
     const QString verb = action.section(u' ', 0, 0);
-    const int number = action.section(u' ', 1, 1).toInt();
+    const QString argument = action.section(u' ', 1, 1);
+    const int number = argument.toInt();
     if (verb == u"set")
         bar.setValue(number);
     else if (verb == u"max")
@@ -147,7 +151,9 @@ void TestToolkit::scrollBarNotifiesEachEventOnce()
     else if (verb == u"page")
         QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 40, bar.height() / 2));
     else if (verb == u"key")
-        QTest::keyClick(&bar, Qt::Key_End);
+        QTest::keyClick(&bar, argument == u"End"    ? Qt::Key_End
+                              : argument == u"Left" ? Qt::Key_Left
+                                                    : Qt::Key_Right);
     else
         QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.thumb().center());
 
@@ -167,7 +173,11 @@ void TestToolkit::scrollBarDragScrollsThenChangesOnce()
     QList<QString> events;
     connect(&bar, &VbScrollBar::Change, this,
             [&] { events.append(u"change %1"_s.arg(bar.value())); });
-    connect(&bar, &VbScrollBar::Scroll, this, [&] { events.append(u"scroll"_s); });
+    QList<int> scrolledTo;
+    connect(&bar, &VbScrollBar::Scroll, this, [&] {
+        events.append(u"scroll"_s);
+        scrolledTo.append(bar.value());
+    });
 
     const QPoint grip = bar.thumb().center();
     QTest::mousePress(&bar, Qt::LeftButton, {}, grip);
@@ -178,7 +188,9 @@ void TestToolkit::scrollBarDragScrollsThenChangesOnce()
     QCOMPARE(events.size(), 4);
     QCOMPARE(events.mid(0, 3), QList<QString>(3, u"scroll"_s));
     QCOMPARE(events.last(), u"change %1"_s.arg(bar.value()));
-    QVERIFY(bar.value() > 0);
+    // Each Scroll already sees the value the thumb was dragged to.
+    QVERIFY(scrolledTo[0] > 0 && scrolledTo[0] < scrolledTo[1] && scrolledTo[1] < scrolledTo[2]);
+    QCOMPARE(scrolledTo[2], bar.value());
 }
 
 void TestToolkit::scrollBarChangeRunsNested()
