@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # libclang-rt-14-dev holds clang's sanitizer and libFuzzer runtimes, only recommended by clang.
-packages=(build-essential cmake qt6-base-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
+packages=(build-essential cmake qt6-base-dev libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool
     x11-utils openbox)
 jobs=$(nproc)
 

@@ -159,7 +159,7 @@ private:
     void answerNext()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == answering)
+        if (!modal || !modal->isVisible() || answering.contains(modal))
             return;
         if (queue.empty()) {
             // Closed, so that the test fails on it instead of waiting for ever.
@@ -171,19 +171,22 @@ private:
         }
         if (!modal->metaObject()->inherits(queue.front().type))
             return;
-        answering = modal;
+        // Still being answered until its answer returns, also while the answer's own nested
+        // windows come and go.
+        answering << modal;
         // Queued, so that this timer can answer the windows the answer itself opens.
         QTimer::singleShot(0, this, [this, run = queue.front().run, modal = QPointer(modal)] {
+            QWidget *answered = modal;
             if (modal)
                 run(modal);
-            answering = nullptr;
+            answering.removeOne(answered);
         });
         queue.pop_front();
     }
 
     QTimer poll;
     std::deque<Answer> queue;
-    QPointer<QWidget> answering;
+    QList<QWidget *> answering;
 };
 
 /// While it lives the test runs as an ordinary user, since root may write into a read-only
