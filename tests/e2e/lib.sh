@@ -43,7 +43,8 @@ e2e_cleanup() {
     local pid
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${E2E_PIDS[i]}
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        # A killed process waits with a non-zero status; under set -e that must not end the loop.
+        { kill "$pid" && wait "$pid"; } 2>/dev/null || true
     done
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_TMP"
 }
