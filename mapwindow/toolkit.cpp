@@ -330,17 +330,14 @@ std::array<QRect, 4> sides(const QRect &r)
 
 } // namespace
 
-void PictureBox::updateSides(const QRect &rect)
-{
-    for (const QRect &side : sides(rect))
-        update(side);
-}
-
+// Whole rectangles, not their thin sides: a region of hundreds of one-pixel strips costs more to
+// build and paint than the visible part of the picture, which is all Qt repaints of it.
 void PictureBox::Cls()
 {
-    for (const Outline &outline : std::as_const(outlines))
-        updateSides(outline.rect);
+    if (outlines.isEmpty())
+        return;
     outlines.clear();
+    update();
 }
 
 void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
@@ -358,7 +355,7 @@ void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
         }
     }
     outlines.append({rect, color});
-    updateSides(rect);
+    update(rect);
 }
 
 std::int32_t PictureBox::Point(int x, int y) const

@@ -235,7 +235,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void updateSides(const QRect &rect);
 
     struct Outline
     {
