@@ -1,3 +1,4 @@
+#include "filefixture.h"
 #include "formpos.h"
 #include "inifile.h"
 
@@ -35,21 +36,6 @@ public:
         calls << u"move"_s;
     }
 };
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void store(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray placement(const QByteArray &state, const QByteArray &left, const QByteArray &top,
                      const QByteArray &width, const QByteArray &height)
