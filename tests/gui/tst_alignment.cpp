@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpontaneKeyEvent>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <map>
@@ -45,22 +44,6 @@ QString tableDiff(const RectTable &actual, const RectTable &expected)
                 return u"row %1 column %2: \"%3\", expected \"%4\""_s.arg(r).arg(k).arg(
                     actual[r][k], expected[r][k]);
     return {};
-}
-
-QPoint subControlCentre(const QScrollBar *bar, QStyle::SubControl control)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.state |= QStyle::State_Horizontal;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar).center();
 }
 
 void userClose(QWidget *window)

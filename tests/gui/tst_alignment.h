@@ -2,11 +2,11 @@
 
 #include "frmmap.h"
 #include "frmmapnewareaalignment.h"
+#include "guitest.h"
 #include "mapdata.h"
 
 #include <QLabel>
 #include <QObject>
-#include <QStyle>
 
 #include <array>
 
@@ -24,7 +24,6 @@ void setAreas(const AreaList &areas);
 Corners corners(int row);
 /// Empty when equal, otherwise the first cell that differs.
 QString tableDiff(const RectTable &actual, const RectTable &expected);
-QPoint subControlCentre(const QScrollBar *bar, QStyle::SubControl control);
 /// A close request from the window system (close box, Alt+F4), not from the program.
 void userClose(QWidget *window);
 /// A vertical side of an outline at x, from top to bottom, shown in Red.

@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
 #include "skincode.h"
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
@@ -35,18 +35,7 @@ QStringList Items(const QComboBox *box)
 // One step to the right, with the scroll bar's own arrow.
 void ClickAddLine(QScrollBar *bar)
 {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                     QStyle::SC_ScrollBarAddLine, bar);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, subControlCentre(bar, QStyle::SC_ScrollBarAddLine));
 }
 
 // Window activation and the focus that follows it arrive as events.

@@ -1,3 +1,4 @@
+#include "guitest.h"
 #include "toolkit.h"
 
 #include <QAction>
@@ -6,7 +7,6 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -33,19 +33,6 @@ protected:
     void Form_Resize() override { ++resizes; }
     void Form_QueryUnload(int unloadMode) override { unloadModes.append(unloadMode); }
     void Form_Unload() override { ++unloads; }
-};
-
-class ProbeScrollBar : public VbScrollBar
-{
-public:
-    using VbScrollBar::VbScrollBar;
-    QRect thumb()
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                       this);
-    }
 };
 
 void sendUserClose(QWidget *window)
@@ -131,7 +118,7 @@ void TestToolkit::scrollBarNotifiesEachEventOnce()
     QFETCH(int, start);
     QFETCH(QString, action);
 
-    ProbeScrollBar bar(Qt::Horizontal);
+    VbScrollBar bar(Qt::Horizontal);
     bar.setRange(0, 100);
     bar.setPageStep(10);
     bar.resize(300, bar.sizeHint().height());
@@ -155,7 +142,8 @@ void TestToolkit::scrollBarNotifiesEachEventOnce()
                               : argument == u"Left" ? Qt::Key_Left
                                                     : Qt::Key_Right);
     else
-        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.thumb().center());
+        QTest::mouseClick(&bar, Qt::LeftButton, {},
+                          subControlCentre(&bar, QStyle::SC_ScrollBarSlider));
 
     QTEST(int(changes.count()), "changes");
     QCOMPARE(scrolls.count(), 0);
@@ -164,7 +152,7 @@ void TestToolkit::scrollBarNotifiesEachEventOnce()
 
 void TestToolkit::scrollBarDragScrollsThenChangesOnce()
 {
-    ProbeScrollBar bar(Qt::Horizontal);
+    VbScrollBar bar(Qt::Horizontal);
     bar.setRange(0, 100);
     bar.setPageStep(10);
     bar.resize(300, bar.sizeHint().height());
@@ -179,7 +167,7 @@ void TestToolkit::scrollBarDragScrollsThenChangesOnce()
         scrolledTo.append(bar.value());
     });
 
-    const QPoint grip = bar.thumb().center();
+    const QPoint grip = subControlCentre(&bar, QStyle::SC_ScrollBarSlider);
     QTest::mousePress(&bar, Qt::LeftButton, {}, grip);
     for (int step = 1; step <= 3; ++step)
         QTest::mouseMove(&bar, grip + QPoint(20 * step, 0));
