@@ -2,9 +2,13 @@
 
 #include "toolkit.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWindow>
 
 /// The centre of one part of a scroll bar (arrow, track, thumb), where its style lays it out.
 inline QPoint subControlCentre(const QScrollBar *bar, QStyle::SubControl control)
@@ -22,4 +26,22 @@ inline QPoint subControlCentre(const QScrollBar *bar, QStyle::SubControl control
     if (bar->orientation() == Qt::Horizontal)
         option.state |= QStyle::State_Horizontal;
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar).center();
+}
+
+/// A close request from the window system (close box, Alt+F4), not from the program: it goes
+/// through the window, so an accepted close also hides the window.
+inline void userClose(QWidget *window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(window->windowHandle(), &event);
+}
+
+/// The window system's close event handed to the widget itself: only its close handling runs.
+inline void userCloseEvent(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    // sendEvent would clear the spontaneous flag
+    QCoreApplication::instance()->notify(window, &close);
 }

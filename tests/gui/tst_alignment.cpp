@@ -3,13 +3,11 @@
 #include "formpos.h"
 #include "inifile.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 
 #include <map>
@@ -44,13 +42,6 @@ QString tableDiff(const RectTable &actual, const RectTable &expected)
                 return u"row %1 column %2: \"%3\", expected \"%4\""_s.arg(r).arg(k).arg(
                     actual[r][k], expected[r][k]);
     return {};
-}
-
-void userClose(QWidget *window)
-{
-    QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QCoreApplication::instance()->notify(window->windowHandle(), &event);
 }
 
 bool verticalSideDrawn(int x, int top, int bottom)

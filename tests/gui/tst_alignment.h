@@ -24,8 +24,6 @@ void setAreas(const AreaList &areas);
 Corners corners(int row);
 /// Empty when equal, otherwise the first cell that differs.
 QString tableDiff(const RectTable &actual, const RectTable &expected);
-/// A close request from the window system (close box, Alt+F4), not from the program.
-void userClose(QWidget *window);
 /// A vertical side of an outline at x, from top to bottom, shown in Red.
 bool verticalSideDrawn(int x, int top, int bottom);
 

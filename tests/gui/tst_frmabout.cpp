@@ -1,12 +1,12 @@
 #include "frmabout.h"
 #include "frmmap.h"
+#include "guitest.h"
 #include "skincode.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -15,14 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// A close request from the window system (close box, Alt+F4), not from the program.
-void userClose(QWidget *window)
-{
-    QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QCoreApplication::instance()->notify(window->windowHandle(), &event);
-}
 
 int aboutBoxes()
 {

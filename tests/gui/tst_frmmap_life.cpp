@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
 
@@ -11,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,13 +48,6 @@ frmMap &showMap()
     if (!QTest::qWaitForWindowExposed(&map))
         qFatal("map window not exposed");
     return map;
-}
-
-void userClose(QWidget *window)
-{
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    qApp->notify(window, &close); // sendEvent would clear the spontaneous flag
 }
 
 const QString Placement = u"[frmMappos]\nWINDOWSTATE=%1\nLEFT=1500\nTOP=1200\n"
@@ -343,7 +336,7 @@ void TestFrmMapLife::closeWritesInOrder()
     const QRect frame = map.frameTwips();
     const int split = vertical ? map.imgSplit->x() : map.imgSplit->y();
 
-    userClose(&map);
+    userCloseEvent(&map);
 
     QStringList expected{u"[form]"_s,
                          u"VERTICAL=%1"_s.arg(vertical ? u"True" : u"False"),
@@ -388,7 +381,7 @@ void TestFrmMapLife::exitWritesNothing()
     map.show();
     map.resize(map.size() + QSize(30, 30));
     QTest::qWait(20);
-    userClose(&map);
+    userCloseEvent(&map);
     QCOMPARE(configBytes(), before);
 }
 

@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnew.h"
+#include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
 #include "skincode.h"
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -21,14 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class Way { Click, Return, KeypadEnter, SpaceOnButton };
-
-/// A close request from the window system (close box, Alt+F4), not from the program.
-void userClose(QWidget *window)
-{
-    QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QCoreApplication::instance()->notify(window->windowHandle(), &event);
-}
 
 QString ini(const QString &key)
 {

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -153,11 +152,8 @@ void tst_FrmMapNewArea::leave(Way way)
         QTest::mouseClick(dialog->cmdMapNewArea[0], Qt::LeftButton);
         break;
     case Way::CloseCommand: {
-        // A close request from the window system, as the close box sends it.
-        QCloseEvent close;
-        QSpontaneKeyEvent::setSpontaneous(&close);
         QPointer<frmMapNewArea> closing = dialog;
-        QApplication::instance()->notify(dialog->windowHandle(), &close);
+        userClose(dialog);
         QTRY_VERIFY(!closing); // destroyed once the event loop runs
         break;
     }

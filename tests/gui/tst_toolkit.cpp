@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,13 +33,6 @@ protected:
     void Form_QueryUnload(int unloadMode) override { unloadModes.append(unloadMode); }
     void Form_Unload() override { ++unloads; }
 };
-
-void sendUserClose(QWidget *window)
-{
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    qApp->notify(window, &close); // sendEvent would clear the spontaneous flag
-}
 
 QImage testPicture()
 {
@@ -388,7 +380,7 @@ void TestToolkit::closeUnloadModes()
     RecordingForm &form = Form<RecordingForm>();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    sendUserClose(&form);
+    userCloseEvent(&form);
     QCOMPARE(form.unloadModes, QList<int>{vbFormControlMenu});
     QCOMPARE(form.unloads, 1);
 
@@ -475,7 +467,7 @@ void TestToolkit::endProgramSilencesEveryWindow()
     QVERIFY(!other.isVisible());
     form.show();
     form.resize(700, 500);
-    sendUserClose(&form);
+    userCloseEvent(&form);
     form.close();
     QCOMPARE(form.resizes, 0);
     QVERIFY(form.unloadModes.isEmpty());
