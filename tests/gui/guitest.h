@@ -1,13 +1,16 @@
 #pragma once
 
+#include "frmmap.h"
 #include "toolkit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QWindow>
 
 /// The centre of one part of a scroll bar (arrow, track, thumb), where its style lays it out.
@@ -44,4 +47,23 @@ inline void userCloseEvent(QWidget *window)
     QSpontaneKeyEvent::setSpontaneous(&close);
     // sendEvent would clear the spontaneous flag
     QCoreApplication::instance()->notify(window, &close);
+}
+
+/// The map window shown; a test cannot go on without it.
+inline frmMap &showMap()
+{
+    frmMap &map = Form<frmMap>();
+    map.show();
+    if (!QTest::qWaitForWindowExposed(&map))
+        qFatal("map window not exposed");
+    return map;
+}
+
+/// A picture of one colour on a picture surface, shown as an opened image leaves it.
+inline void showPlainPicture(PictureBox *surface, QSize size, const QColor &colour = Qt::white)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    surface->setPicture(picture);
+    surface->show();
 }

@@ -91,10 +91,7 @@ void tst_Alignment::init()
 {
     ResetMapData();
     RectColor = Red;
-    QImage white(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    Form<frmMap>().picPic->setPicture(white);
-    Form<frmMap>().picPic->show();
+    showPlainPicture(Form<frmMap>().picPic, {PictureWidth, PictureHeight});
     Form<frmMap>().txtMap->setPlainText(u"stale"_s);
 }
 

@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
 
@@ -21,13 +22,6 @@ constexpr std::int32_t BackgroundValue = 5649426;
 constexpr std::int32_t BackgroundInverse = 11127789;
 
 const QString StatusText = u"Displays the Map Image along with current selected areas."_s;
-
-QImage Picture(int width = 300, int height = 200)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Background);
-    return image;
-}
 
 // For positions a pixel surface never reports (high-DPI fractions) the event is built here.
 void SendMouse(QWidget *widget, QEvent::Type type, QPointF pos,
@@ -81,8 +75,7 @@ void tst_Drawing::init()
     map = &Form<frmMap>();
     map->show();
     QVERIFY(QTest::qWaitForWindowExposed(map));
-    map->picPic->setPicture(Picture());
-    map->picPic->show();
+    showPlainPicture(map->picPic, {300, 200}, Background);
 }
 
 void tst_Drawing::cleanup()

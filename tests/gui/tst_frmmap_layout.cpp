@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
 
@@ -20,10 +21,7 @@ constexpr QSize Client(600, 400);
 // The map window shown with a client area of exactly Client and 17-pixel scroll bars.
 frmMap &openMap()
 {
-    frmMap &map = Form<frmMap>();
-    map.show();
-    if (!QTest::qWaitForWindowExposed(&map))
-        qFatal("map window not exposed");
+    frmMap &map = showMap();
     map.resize(map.size() + Client - map.client->size());
     if (!QTest::qWaitFor([&] { return map.client->size() == Client; }))
         qFatal("client area not %dx%d", Client.width(), Client.height());

@@ -41,15 +41,6 @@ QStringList configLines()
     return lines;
 }
 
-frmMap &showMap()
-{
-    frmMap &map = Form<frmMap>();
-    map.show();
-    if (!QTest::qWaitForWindowExposed(&map))
-        qFatal("map window not exposed");
-    return map;
-}
-
 const QString Placement = u"[frmMappos]\nWINDOWSTATE=%1\nLEFT=1500\nTOP=1200\n"
                           u"WIDTH=9000\nHEIGHT=6000\n"_s;
 constexpr QRect StoredFrame(1500, 1200, 9000, 6000);

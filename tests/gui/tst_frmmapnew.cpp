@@ -60,10 +60,7 @@ void tst_FrmMapNew::init()
     map = &Form<frmMap>();
     map->show();
     QVERIFY(QTest::qWaitForWindowExposed(map));
-    QImage picture(30, 20, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    map->picPic->setPicture(picture);
-    map->picPic->show();
+    showPlainPicture(map->picPic, {30, 20});
     MapInfo[0] = u"/pictures/bg.jpg"_s;
     MapInfo[1] = u"bg.jpg"_s;
     MapInfo[2] = u"earlier author"_s;

@@ -95,10 +95,7 @@ void tst_FrmMapNewArea::init()
     map = &Form<frmMap>();
     map->show();
     QVERIFY(QTest::qWaitForWindowExposed(map));
-    QImage picture(300, 200, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    map->picPic->setPicture(picture);
-    map->picPic->show();
+    showPlainPicture(map->picPic, {300, 200});
     MapInfo[1] = u"bg.jpg"_s;
     MapInfo[2] = u"skinner"_s;
     dialog = Loaded<frmMapNewArea>();
