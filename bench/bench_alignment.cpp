@@ -1,28 +1,12 @@
+#include "benchsupport.h"
 #include "frmmap.h"
 #include "frmmapnewareaalignment.h"
 #include "mapdata.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <benchmark/benchmark.h>
-
 namespace {
-
-/// Counts the paint events of the picture, to show that each step really paints it.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // One step of the Group Left slider with every area on a large picture: the apply step writes
 // the column, repaints the picture and draws all outlines, then the visible part is painted.
@@ -75,11 +59,5 @@ BENCHMARK(GroupSliderStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

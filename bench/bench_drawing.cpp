@@ -1,3 +1,4 @@
+#include "benchsupport.h"
 #include "frmmap.h"
 #include "mapdata.h"
 
@@ -56,20 +57,6 @@ bool WriteBigJpeg(const QString &path)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
 }
-
-/// Counts the paint events of the picture, to show that each move really paints it.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 frmMap &ShownMap()
 {

@@ -1,13 +1,11 @@
 // One resize event of the map window: the splitter limits, the placement written to the
 // settings file, the layout of every control and the ranging of the scroll bars.
 
+#include "benchsupport.h"
 #include "frmmap.h"
 #include "frmmapnewarea.h"
 #include "inifile.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QFile>
 #include <QWindow>
 
@@ -47,10 +45,5 @@ BENCHMARK(BM_MapWindowResize)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
