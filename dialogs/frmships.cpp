@@ -22,7 +22,7 @@ constexpr auto ShipFormat = "application/x-plindar-ship"_L1;
 constexpr QRect DesignClient(1995, 1035, 3915, 2850);
 constexpr int PictureSize = 615;
 
-struct PictureSpec
+struct PictureDesign
 {
     ShipPicture *frmShips::*control;
     const char *name;
@@ -30,7 +30,7 @@ struct PictureSpec
     const char *image;
 };
 
-constexpr std::array<PictureSpec, 9> Pictures{{
+constexpr std::array<PictureDesign, 9> Pictures{{
     {&frmShips::Picture1, "Picture1", {240, 840}, "sailboat"},
     {&frmShips::Picture2, "Picture2", {960, 840}, "speedboat"},
     {&frmShips::Picture3, "Picture3", {1680, 840}, "tugboat"},
@@ -39,16 +39,16 @@ constexpr std::array<PictureSpec, 9> Pictures{{
     {&frmShips::Picture6, "Picture6", {960, 2040}, "warship"},
     {&frmShips::Picture7, "Picture7", {1680, 2040}, "submarine"},
     {&frmShips::Picture8, "Picture8", {2400, 2040}, "carrier"},
-    {&frmShips::Picture9, "Picture9", {3120, 1320}, "spec"},
+    {&frmShips::Picture9, "Picture9", {3120, 1320}, "binoculars"},
 }};
 
-struct LabelSpec
+struct LabelDesign
 {
     const char *caption;
     QRect twips;
 };
 
-constexpr std::array<LabelSpec, 10> Labels{{
+constexpr std::array<LabelDesign, 10> Labels{{
     {"Drag / Drop into your image", {240, 120, 2055, 255}},
     {"Ship1:", {240, 480, 495, 255}},
     {"Ship2:", {960, 480, 495, 255}},
@@ -159,12 +159,12 @@ frmShips::frmShips()
     setFixedClientSize(client.width(), client.height());
     setGeometry(client);
 
-    for (const PictureSpec &spec : Pictures) {
+    for (const PictureDesign &design : Pictures) {
         auto *picture =
-            new ShipPicture(QString::fromLatin1(spec.name),
-                            u":/ships/%1.xpm"_s.arg(QLatin1StringView(spec.image)), this);
-        picture->setGeometry(twipsToPixels({spec.home, QSize(PictureSize, PictureSize)}));
-        this->*spec.control = picture;
+            new ShipPicture(QString::fromLatin1(design.name),
+                            u":/ships/%1.xpm"_s.arg(QLatin1StringView(design.image)), this);
+        picture->setGeometry(twipsToPixels({design.home, QSize(PictureSize, PictureSize)}));
+        this->*design.control = picture;
     }
 
     Picture1->setTakesDrops(true);
@@ -266,7 +266,7 @@ void frmShips::paintEvent(QPaintEvent *event)
     for (const auto &[from, to] : Lines)
         painter.drawLine(twipsToPixels(from), twipsToPixels(to));
     painter.setFont(labelFont());
-    for (const LabelSpec &label : Labels)
+    for (const LabelDesign &label : Labels)
         painter.drawText(twipsToPixels(label.twips), Qt::AlignLeft | Qt::AlignTop,
                          QString::fromLatin1(label.caption));
 }
@@ -320,7 +320,7 @@ QRect frmShips::twipsToPixels(const QRect &twips) const
 
 bool frmShips::onLabel(QPointF position) const
 {
-    return std::any_of(Labels.begin(), Labels.end(), [this, position](const LabelSpec &label) {
+    return std::any_of(Labels.begin(), Labels.end(), [this, position](const LabelDesign &label) {
         return QRectF(twipsToPixels(label.twips)).contains(position);
     });
 }
