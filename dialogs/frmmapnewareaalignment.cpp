@@ -240,16 +240,17 @@ void frmMapNewAreaAlignment::cmdMapNewAreaAlignment_Click(int index)
     if (index != 0 && index != 1)
         return;
     finishAlignment(index == 0);
+    // Hidden first: from the close control, close() is already under way and returns at once,
+    // and the map window takes input only once the dialog is gone.
+    hide();
     close();
     SetFormEnabled(&Form<frmMap>(), true);
 }
 
 void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
 {
-    if (unloadMode != vbFormControlMenu)
-        return;
-    finishAlignment(true);
-    SetFormEnabled(&Form<frmMap>(), true);
+    if (unloadMode == vbFormControlMenu)
+        cmdMapNewAreaAlignment_Click(0);
 }
 
 void frmMapNewAreaAlignment::finishAlignment(bool cancel)

@@ -147,6 +147,11 @@ protected:
 
     void closeEvent(QCloseEvent *event) override
     {
+        // A disabled window takes no input, its close box included: a dialog is working on it.
+        if (event->spontaneous() && !this->isEnabled()) {
+            event->ignore();
+            return;
+        }
         event->accept();
         if (ProgramEnded())
             return;
@@ -235,7 +240,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-
     struct Outline
     {
         QRect rect; // normalized; both corners inside

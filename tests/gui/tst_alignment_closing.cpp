@@ -13,6 +13,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// Notes whether the dialog is still on show when the map window is enabled again.
+class EnablingWatch : public QObject
+{
+public:
+    explicit EnablingWatch(const QWidget *dialog) : dialog(dialog) {}
+    bool dialogShown = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled())
+            dialogShown = dialog->isVisible();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget *dialog;
+};
+
+} // namespace
+
 void tst_Alignment::placement()
 {
     const QString section = u"frmMapNewAreaAlignmentpos"_s;
@@ -70,6 +93,8 @@ void tst_Alignment::closing()
     }
     const RectTable expected = restored ? before : Rects;
     const QRect placement = form->frameTwips();
+    EnablingWatch watch(form);
+    Form<frmMap>().installEventFilter(&watch);
 
     if (how == u"close")
         userClose(form);
@@ -79,6 +104,8 @@ void tst_Alignment::closing()
     QVERIFY(!form->isVisible());
     QTRY_VERIFY(!dialog());
     QVERIFY(Form<frmMap>().isEnabled());
+    QVERIFY(!watch.dialogShown);
+    Form<frmMap>().removeEventFilter(&watch);
     QCOMPARE(tableDiff(Rects, expected), QString());
     QCOMPARE(Form<frmMap>().txtMap->toPlainText(),
              QString(HeaderLines() + ImageLine() + AreaLines()).replace(u"\r\n"_s, u"\n"_s));

@@ -73,6 +73,7 @@ private slots:
 
     void formIsProgramWide();
     void closeUnloadModes();
+    void disabledFormRefusesUserClose();
     void resizeNotifications();
     void minimumFrameAndPlacement();
     void offScreenPlacementFallsBack();
@@ -389,6 +390,21 @@ void TestToolkit::closeUnloadModes()
     QCOMPARE(form.unloadModes, (QList<int>{vbFormControlMenu, vbFormCode}));
     QTRY_VERIFY(closing.isNull()); // destroyed, so its state is forgotten
     QCOMPARE(Loaded<RecordingForm>(), nullptr);
+}
+
+void TestToolkit::disabledFormRefusesUserClose()
+{
+    RecordingForm &form = Form<RecordingForm>();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    SetFormEnabled(&form, false);
+    userClose(&form);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.unloadModes.isEmpty());
+
+    SetFormEnabled(&form, true);
+    userClose(&form);
+    QCOMPARE(form.unloadModes, QList<int>{vbFormControlMenu});
 }
 
 void TestToolkit::resizeNotifications()
