@@ -179,10 +179,8 @@ void frmMapNewArea::ShowAreaProperties()
     scrMapNewArea->show();
     scrMapNewArea->setValue(1);
     DisplayStep(1);
-    if (!anyArea) {
+    if (!anyArea)
         cmbMapNewArea[HotspotBox]->setEditText(QString());
-        lblMapNewArea[NumberLabel]->setText(u"0"_s);
-    }
     scrMapNewArea->setEnabled(anyArea);
     lblMapNewArea[NumberLabel]->setEnabled(anyArea);
     cmdMapNewArea[2]->setEnabled(anyArea);

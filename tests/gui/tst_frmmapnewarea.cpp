@@ -441,6 +441,7 @@ void tst_FrmMapNewArea::propertiesWithNoAreas()
     QVERIFY(!map->isEnabled());
     QVERIFY(!dialog->scrMapNewArea->isEnabled());
     QVERIFY(!dialog->lblMapNewArea[5]->isEnabled());
+    QCOMPARE(dialog->lblMapNewArea[5]->text(), u"1"_s);
     QVERIFY(!dialog->cmdMapNewArea[2]->isEnabled());
     QVERIFY(dialog->cmbMapNewArea[4]->currentText().isEmpty());
 
