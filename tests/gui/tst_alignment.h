@@ -45,6 +45,13 @@ private slots:
     void init();
     void cleanup();
 
+    void initialState_data();
+    void initialState();
+    void windowAndFont();
+    void firstShowing_data();
+    void firstShowing();
+    void loadNestsEachCorner_data();
+    void loadNestsEachCorner();
     void opening_data();
     void opening();
     void focusOrder_data();
