@@ -63,6 +63,8 @@ private slots:
     void cleanup();
 
     void createdHiddenAtStartUp();
+    void controls_data();
+    void controls();
     void tabOrder_data();
     void tabOrder();
     void newAreaOk_data();
@@ -70,7 +72,10 @@ private slots:
     void repeatedNamesAndRecreation();
     void cancelGivesUpNewestArea_data();
     void cancelGivesUpNewestArea();
+    void boxesFillColumns_data();
+    void boxesFillColumns();
     void renameThirdOfThree();
+    void thumbDragThenUnchangedOk();
     void propertiesWaysOut_data();
     void propertiesWaysOut();
     void propertiesWithNoAreas_data();
@@ -83,6 +88,8 @@ private:
     void typeName(const QString &name);
     void leave(Way way);
     void nameArea(QPoint corner1, QPoint corner2, const QString &name);
+    QWidget *control(const QString &kind, int index) const;
+    bool displaysPosition() const;
 
     frmMap *map = nullptr;
     frmMapNewArea *dialog = nullptr;
@@ -165,6 +172,25 @@ void tst_FrmMapNewArea::nameArea(QPoint corner1, QPoint corner2, const QString &
     QVERIFY(!dialog->isVisible());
 }
 
+QWidget *tst_FrmMapNewArea::control(const QString &kind, int index) const
+{
+    if (kind == u"cmb"_s)
+        return dialog->cmbMapNewArea[index];
+    if (kind == u"lbl"_s)
+        return dialog->lblMapNewArea[index];
+    if (kind == u"cmd"_s)
+        return dialog->cmdMapNewArea[index];
+    return dialog->scrMapNewArea;
+}
+
+// The display step's outcome for the scroll bar's position.
+bool tst_FrmMapNewArea::displaysPosition() const
+{
+    const int n = dialog->scrMapNewArea->value();
+    return dialog->lblMapNewArea[5]->text() == QString::number(n) &&
+           dialog->cmbMapNewArea[4]->currentText() == Rects[n][Col::Hotspot];
+}
+
 void tst_FrmMapNewArea::createdHiddenAtStartUp()
 {
     QVERIFY(dialog);
@@ -197,6 +223,108 @@ void tst_FrmMapNewArea::createdHiddenAtStartUp()
     QVERIFY(!dialog->cmdMapNewArea[2]->isVisibleTo(dialog));
     QVERIFY(!dialog->scrMapNewArea->isVisibleTo(dialog));
     QVERIFY(!dialog->lblMapNewArea[5]->isVisibleTo(dialog));
+}
+
+void tst_FrmMapNewArea::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("place");
+    // Labels may grow leftwards from their right edge where the font is wider than designed.
+    QTest::addColumn<bool>("mayWiden");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("family"); // empty: the dialog's own
+    QTest::addColumn<bool>("inNewArea");
+    QTest::addColumn<bool>("inProperties");
+
+    const QString own; // the dialog's font
+    const QString arial = u"Arial"_s;
+    QTest::newRow("cmbMapNewArea(0)") << u"cmb"_s << 0 << QRect(88, 4, 220, 21) << false
+                                      << QString() << u"Link URL"_s << own << false << false;
+    QTest::newRow("lblMapNewArea(0)") << u"lbl"_s << 0 << QRect(4, 8, 78, 13) << true << u"Box's"_s
+                                      << QString() << own << false << false;
+    QTest::newRow("cmbMapNewArea(1)") << u"cmb"_s << 1 << QRect(88, 28, 220, 21) << false
+                                      << QString() << u"Status Bar Text"_s << own << false << false;
+    QTest::newRow("lblMapNewArea(1)") << u"lbl"_s << 1 << QRect(4, 32, 78, 13) << true << u"Ships"_s
+                                      << QString() << own << false << false;
+    QTest::newRow("cmbMapNewArea(2)") << u"cmb"_s << 2 << QRect(88, 52, 220, 21) << false
+                                      << QString() << u"Status Bar Text"_s << own << false << false;
+    QTest::newRow("lblMapNewArea(2)") << u"lbl"_s << 2 << QRect(4, 56, 78, 13) << true
+                                      << u"Button's"_s << QString() << own << false << false;
+    QTest::newRow("cmbMapNewArea(3)") << u"cmb"_s << 3 << QRect(88, 76, 220, 21) << false
+                                      << QString() << u"ToolTip Text"_s << own << false << false;
+    QTest::newRow("lblMapNewArea(3)") << u"lbl"_s << 3 << QRect(4, 80, 78, 13) << true
+                                      << u"Define ALT's"_s << QString() << arial << false << false;
+    QTest::newRow("cmbMapNewArea(4)") << u"cmb"_s << 4 << QRect(88, 100, 220, 21) << false
+                                      << u"main"_s << u"Target Window"_s << own << true << true;
+    QTest::newRow("lblMapNewArea(4)") << u"lbl"_s << 4 << QRect(4, 104, 78, 13) << true
+                                      << u"Define HotSpots"_s << QString() << arial << true << true;
+    QTest::newRow("scrMapNewArea") << u"scr"_s << 0 << QRect(24, 128, 101, 20) << false << QString()
+                                   << QString() << own << false << true;
+    QTest::newRow("lblMapNewArea(5)") << u"lbl"_s << 5 << QRect(4, 130, 16, 13) << false << u"60"_s
+                                      << QString() << own << false << true;
+    QTest::newRow("cmdMapNewArea(0)")
+        << u"cmd"_s << 0 << QRect(132, 128, 81, 20) << false << u"&Cancel"_s << u"Cancel New Area"_s
+        << own << true << true;
+    QTest::newRow("cmdMapNewArea(1)") << u"cmd"_s << 1 << QRect(224, 128, 81, 20) << false
+                                      << u"&OK"_s << u"Accept New Area"_s << own << true << false;
+    QTest::newRow("cmdMapNewArea(2)") << u"cmd"_s << 2 << QRect(224, 128, 81, 21) << false
+                                      << u"&OK"_s << QString() << own << false << true;
+}
+
+void tst_FrmMapNewArea::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, index);
+    QFETCH(QRect, place);
+    QFETCH(bool, mayWiden);
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
+    QFETCH(QString, family);
+    QFETCH(bool, inNewArea);
+    QFETCH(bool, inProperties);
+
+    QWidget *widget = control(kind, index);
+    QCOMPARE(widget->parentWidget(), dialog);
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (mayWiden) {
+        const QRect at = widget->geometry();
+        QCOMPARE(at.right(), place.right());
+        QCOMPARE(at.top(), place.top());
+        QCOMPARE(at.height(), place.height());
+        QVERIFY(at.width() >= place.width());
+        QVERIFY(at.width() >= QFontMetrics(widget->font()).horizontalAdvance(text));
+    } else {
+        QCOMPARE(widget->geometry(), place);
+    }
+
+    QString shown;
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        shown = box->currentText();
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        shown = button->text();
+    else if (label)
+        shown = label->text();
+    QCOMPARE(shown, text);
+    if (label)
+        QVERIFY(label->alignment() & Qt::AlignRight);
+    if (auto *bar = qobject_cast<QScrollBar *>(widget)) {
+        QCOMPARE(bar->orientation(), Qt::Horizontal);
+        QCOMPARE(bar->minimum(), 1);
+        QCOMPARE(bar->value(), 1);
+        QCOMPARE(bar->singleStep(), 1);
+    }
+    QCOMPARE(widget->toolTip(), tip);
+    QCOMPARE(widget->font().family(), family.isEmpty() ? dialog->font().family() : family);
+    QCOMPARE(widget->font().pointSizeF(), 8.25);
+
+    QVERIFY(drawArea({10, 10}, {20, 20}));
+    QCOMPARE(widget->isVisible(), inNewArea);
+    leave(Way::Cancel);
+    nameArea({30, 30}, {40, 40}, u"main"_s);
+    QVERIFY(openProperties());
+    QCOMPARE(widget->isVisible(), inProperties);
 }
 
 void tst_FrmMapNewArea::tabOrder_data()
@@ -328,6 +456,37 @@ void tst_FrmMapNewArea::cancelGivesUpNewestArea()
     QCOMPARE(map->picPic->drawingCount(), 5);
 }
 
+void tst_FrmMapNewArea::boxesFillColumns_data()
+{
+    QTest::addColumn<bool>("properties");
+    QTest::newRow("new-area OK") << false;
+    QTest::newRow("properties OK") << true;
+}
+
+void tst_FrmMapNewArea::boxesFillColumns()
+{
+    QFETCH(bool, properties);
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    nameArea({30, 30}, {40, 40}, u"quit"_s);
+    QVERIFY(properties ? openProperties() : drawArea({50, 50}, {60, 60}));
+    const int row = properties ? 1 : 3;
+
+    // The hidden boxes cannot be reached by the user; only the program fills them.
+    const QStringList texts{u"link"_s, u"ships"_s, u"button"_s, u"alt"_s, u"target"_s};
+    std::array<QStringList, 5> lists;
+    for (int box = 0; box < 5; ++box) {
+        dialog->cmbMapNewArea[box]->setEditText(texts[box]);
+        lists[box] = Items(dialog->cmbMapNewArea[box]) << texts[box];
+    }
+    leave(Way::OkButton);
+
+    QVERIFY(!dialog->isVisible());
+    const QStringList stored{Rects[row].begin() + 4, Rects[row].end()};
+    QCOMPARE(stored, (QStringList{u"link"_s, u"alt"_s, u"target"_s, u"button"_s, u"ships"_s}));
+    for (int box = 0; box < 5; ++box)
+        QCOMPARE(Items(dialog->cmbMapNewArea[box]), lists[box]);
+}
+
 void tst_FrmMapNewArea::renameThirdOfThree()
 {
     nameArea({10, 10}, {20, 20}, u"main"_s);
@@ -360,6 +519,46 @@ void tst_FrmMapNewArea::renameThirdOfThree()
 
     nameArea({70, 70}, {80, 80}, u"trace"_s);
     QCOMPARE(Column(Col::Hotspot), (QStringList{u"main"_s, u"quit"_s, u"play"_s, u"trace"_s}));
+}
+
+void tst_FrmMapNewArea::thumbDragThenUnchangedOk()
+{
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    nameArea({30, 30}, {40, 40}, u"quit"_s);
+    nameArea({50, 50}, {60, 60}, u"zones"_s);
+    QVERIFY(openProperties());
+    VbScrollBar *bar = dialog->scrMapNewArea;
+
+    // One drag: to the right end, then back to area 2; the display follows every move.
+    QPoint at = subControlCentre(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    QVERIFY(bar->isSliderDown());
+    QList<int> positions{bar->value()};
+    const auto dragBy = [&](int dx) {
+        at.rx() += dx;
+        QTest::mouseMove(bar, at);
+        if (bar->value() != positions.last())
+            positions << bar->value();
+    };
+    while (at.x() < bar->width()) {
+        dragBy(4);
+        QVERIFY(displaysPosition());
+    }
+    while (bar->value() > 2 && at.x() > 0) {
+        dragBy(-4);
+        QVERIFY(displaysPosition());
+    }
+    QVERIFY(bar->isSliderDown());
+    QCOMPARE(positions, (QList<int>{1, 2, 3, 2}));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    QCOMPARE(bar->value(), 2);
+    QVERIFY(displaysPosition());
+
+    const int listed = dialog->cmbMapNewArea[4]->count();
+    leave(Way::OkButton);
+    QCOMPARE(Column(Col::Hotspot), (QStringList{u"main"_s, u"quit"_s, u"zones"_s}));
+    QCOMPARE(dialog->cmbMapNewArea[4]->count(), listed + 1);
+    QCOMPARE(Items(dialog->cmbMapNewArea[4]).last(), u"quit"_s);
 }
 
 void tst_FrmMapNewArea::propertiesWaysOut_data()
