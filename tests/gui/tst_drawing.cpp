@@ -321,6 +321,8 @@ void tst_Drawing::sixtyFirstArea()
     closer.start(10);
 
     QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(10, 10));
+    Move(map->picPic, QPoint(50, 50));
+    QCOMPARE(map->picPic->drawingCount(), MaxRects + 1);
     QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(50, 50));
 
     QCOMPARE(text, u"Only 60 Areas Permitted!"_s);
@@ -332,6 +334,11 @@ void tst_Drawing::sixtyFirstArea()
     QVERIFY(!map->Drawing);
     QVERIFY(map->isEnabled());
     QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
+
+    // The last rubber band stays: moves no longer redraw once the gesture has ended.
+    Move(map->picPic, QPoint(80, 80));
+    QCOMPARE(map->picPic->drawingCount(), MaxRects + 1);
+    QCOMPARE(map->picPic->Point(50, 30), BackgroundInverse);
 }
 
 QTEST_MAIN(tst_Drawing)
