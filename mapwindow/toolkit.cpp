@@ -279,13 +279,19 @@ VbTextBox::VbTextBox(QWidget *parent) : QPlainTextEdit(parent) {}
 
 bool VbTextBox::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
         for (const QAction *action : window()->findChildren<QAction *>()) {
-            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            if (!action->shortcuts().contains(pressed))
+                continue;
+            // Not overridden, the key goes to the window's shortcuts; what comes back as a key
+            // press is a disabled item's, and does nothing.
+            if (type == QEvent::ShortcutOverride)
                 event->ignore();
-                return true;
-            }
+            else
+                event->accept();
+            return true;
         }
     }
     return QPlainTextEdit::event(event);

@@ -188,9 +188,9 @@ private:
     int pressedValue = 0;
 };
 
-/// A multi-line text box whose window's enabled menu shortcuts win over its own editing keys
-/// (Ctrl+A select-all, Ctrl+Z undo), as menu shortcuts do on the design's toolkit; the key of
-/// a disabled item is inert as a shortcut and reaches the text box.
+/// A multi-line text box whose window's menu shortcuts win over its own editing keys (Ctrl+A
+/// select-all, Ctrl+Z undo, Ctrl+Y redo, Ctrl+X cut), as menu shortcuts do on the design's
+/// toolkit: an enabled item's key runs the item, a disabled item's key does nothing at all.
 class VbTextBox : public QPlainTextEdit
 {
     Q_OBJECT

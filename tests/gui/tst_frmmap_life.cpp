@@ -292,8 +292,17 @@ void TestFrmMapLife::codePaneYieldsMenuShortcuts()
     QVERIFY(map.ShowStatusBar);
     QCOMPARE(map.txtMap->toPlainText(), u"abc"_s);
 
+    // The key of a disabled item does nothing at all, in the pane too: no redo, no cut.
+    map.txtMap->undo();
+    QCOMPARE(map.txtMap->toPlainText(), QString());
     QTest::keyClick(map.txtMap, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(!map.ShowToolbar);
+    QCOMPARE(map.txtMap->toPlainText(), QString());
+    map.txtMap->redo();
+    map.txtMap->selectAll();
+    QTest::keyClick(map.txtMap, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(map.txtMap->toPlainText(), u"abc"_s);
+    map.txtMap->moveCursor(QTextCursor::End);
 
     // Last, as the command opens the Area Properties dialog.
     QTest::keyClick(map.txtMap, Qt::Key_A, Qt::ControlModifier);
