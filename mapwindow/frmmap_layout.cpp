@@ -88,6 +88,8 @@ void frmMap::createControls()
     auto *code = new VbTextBox(client);
     code->setObjectName(u"txtMap"_s);
     code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     code->setToolTip(u"Skin Code Window"_s);
     code->viewport()->setMouseTracking(true);
     code->viewport()->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +56,7 @@ private slots:
     void scrollSteps();
     void scrollingMovesPicture();
     void hoverTexts();
+    void codePaneShowsBothScrollBars();
     void showRectsDrawsEveryArea();
 };
 
@@ -298,6 +300,21 @@ void TestFrmMapLayout::hoverTexts()
                                                     {map.txtMap, u"Skin Code Window"_s}};
     for (const auto &[widget, tip] : tips)
         QCOMPARE(widget->toolTip(), tip);
+}
+
+void TestFrmMapLayout::codePaneShowsBothScrollBars()
+{
+    frmMap &map = openMap();
+    QScrollBar *across = map.txtMap->horizontalScrollBar();
+    QScrollBar *down = map.txtMap->verticalScrollBar();
+    QVERIFY(across->isVisible());
+    QVERIFY(down->isVisible());
+
+    // Lines do not wrap: a long one scrolls sideways.
+    map.txtMap->setPlainText(QString(400, u'x'));
+    QTRY_VERIFY(across->maximum() > 0);
+    QCOMPARE(map.txtMap->document()->lineCount(), 1);
+    QVERIFY(down->isVisible());
 }
 
 void TestFrmMapLayout::showRectsDrawsEveryArea()
