@@ -263,8 +263,9 @@ bool frmMap::eventFilter(QObject *watched, QEvent *event)
             picMap_MouseMove();
         else if (watched == txtMap->viewport())
             txtMap_MouseMove();
-    } else if (type == QEvent::LayoutRequest && watched == picStatusBar) {
-        // The labels size themselves to their text.
+    } else if (watched == picStatusBar && (type == QEvent::LayoutRequest || type == QEvent::Show)) {
+        // The labels size themselves to their text. Qt asks for no layout while the strip is
+        // hidden, so a text set then is measured as the strip shows.
         for (QLabel *label : lblMap)
             label->adjustSize();
     }

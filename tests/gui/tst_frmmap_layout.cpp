@@ -56,6 +56,7 @@ private slots:
     void scrollSteps();
     void scrollingMovesPicture();
     void hoverTexts();
+    void statusLabelsFitTextSetWhileHidden();
     void codePaneShowsBothScrollBars();
     void showRectsDrawsEveryArea();
 };
@@ -300,6 +301,26 @@ void TestFrmMapLayout::hoverTexts()
                                                     {map.txtMap, u"Skin Code Window"_s}};
     for (const auto &[widget, tip] : tips)
         QCOMPARE(widget->toolTip(), tip);
+}
+
+void TestFrmMapLayout::statusLabelsFitTextSetWhileHidden()
+{
+    frmMap &map = openMap();
+    QVERIFY(!map.picStatusBar->isVisible());
+    const int readoutLeft = map.lblMap[1]->x();
+    QTest::mouseMove(map.txtMap->viewport(), QPoint(30, 30));
+    map.lblMap[1]->setText(u"(100, 200 : 300, 400 : 200, 200)"_s);
+
+    QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(map.picStatusBar->isVisible());
+    for (const QLabel *label : map.lblMap)
+        QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(map.lblMap[0]->pos(), QPoint(4, 3));
+    QCOMPARE(map.lblMap[1]->x(), readoutLeft); // only a resize moves its left edge
+
+    // Shown, a new text sizes the label as well.
+    map.lblMap[0]->setText(u"Varnok Plindar Maker By:Quessel."_s);
+    QTRY_COMPARE(map.lblMap[0]->size(), map.lblMap[0]->sizeHint());
 }
 
 void TestFrmMapLayout::codePaneShowsBothScrollBars()
