@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnew.h"
+#include "frmmapnewarea.h"
 #include "inifile.h"
 #include "mapdata.h"
 #include "skincode.h"
@@ -271,6 +272,8 @@ private slots:
     void cancelledOpenKeepsMap();
     void failedLoadKeepsMap_data();
     void failedLoadKeepsMap();
+    void openFinishesAreaBegunBefore();
+    void openLeavesScrollingAlone();
 
     void saveWritesPane_data();
     void saveWritesPane();
@@ -286,6 +289,8 @@ private slots:
 private:
     /// A map with two areas drawn, skin code in the pane and an earlier picture.
     void makeMapWithAreas();
+    /// The New Map dialog that File > Open shows, answered with an author and Enter.
+    void nameAuthor(const QString &author);
     QString fixture(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
@@ -314,6 +319,7 @@ void tst_Files::init()
     map.txtMap->clear();
     map.picPic->setPicture(QImage());
     map.picPic->hide();
+    map.Drawing = false;
     SetFormEnabled(&map, true);
     answers = new ModalAnswers;
 }
@@ -346,6 +352,15 @@ void tst_Files::makeMapWithAreas()
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
     map.ShowRects();
     QCOMPARE(map.picPic->drawingCount(), 2);
+}
+
+void tst_Files::nameAuthor(const QString &author)
+{
+    QTRY_VERIFY(Loaded<frmMapNew>() && Loaded<frmMapNew>()->isActiveWindow());
+    QLineEdit *box = Loaded<frmMapNew>()->txtMapNew[0];
+    QTest::keyClicks(box, author);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!Loaded<frmMapNew>());
 }
 
 void tst_Files::openChooserShowsImages()
@@ -499,6 +514,76 @@ void tst_Files::failedLoadKeepsMap()
     QCOMPARE(answers->messages.size(), 1);
     QVERIFY2(answers->messages[0].contains(path), qPrintable(answers->messages[0]));
     QVERIFY2(answers->messages[0].contains(reader.errorString()), qPrintable(answers->messages[0]));
+}
+
+void tst_Files::openFinishesAreaBegunBefore()
+{
+    frmMap &map = Form<frmMap>();
+    map.picPic->setPicture(halves(60, 50));
+    map.picPic->show();
+    QTest::mouseClick(map.picPic, Qt::LeftButton, {}, QPoint(10, 12));
+    QVERIFY(map.Drawing);
+    const std::int32_t cyan = 16776960; // the inverse of the red under the press
+    QCOMPARE(RectColor, cyan);
+
+    answers->choose(fixture(u"halves.jpg"_s));
+    map.mnuFileNew->trigger();
+    QVERIFY(map.Drawing);
+    QCOMPARE(map.StartX, 10);
+    QCOMPARE(map.StartY, 12);
+    QCOMPARE(RectColor, cyan);
+    nameAuthor(u"Ann"_s);
+    QVERIFY(map.isEnabled());
+
+    QTest::mouseClick(map.picPic, Qt::LeftButton, {}, QPoint(30, 25));
+    QCOMPARE(RectCount, 1);
+    const QStringList corners{Rects[1][Col::X1], Rects[1][Col::Y1], Rects[1][Col::X2],
+                              Rects[1][Col::Y2]};
+    QCOMPARE(corners, (QStringList{u"10"_s, u"12"_s, u"30"_s, u"25"_s}));
+    QCOMPARE(map.picPic->Point(30, 25), cyan);
+    frmMapNewArea *naming = Loaded<frmMapNewArea>();
+    QVERIFY(naming && naming->isVisible());
+    QTest::mouseClick(naming->cmdMapNewArea[0], Qt::LeftButton);
+    QVERIFY(map.isEnabled());
+}
+
+void tst_Files::openLeavesScrollingAlone()
+{
+    frmMap &map = Form<frmMap>();
+    const auto ranges = [&map] {
+        QList<int> values;
+        for (const VbScrollBar *bar : {map.scrH, map.scrV})
+            values << bar->isEnabledTo(&map) << bar->minimum() << bar->maximum() << bar->pageStep()
+                   << bar->singleStep() << bar->value();
+        return values;
+    };
+    map.picPic->setPicture(halves(1500, 1200));
+    map.picPic->show();
+    map.resize(map.size() + QSize(8, 8));
+    QTRY_COMPARE(map.scrH->maximum(), 1500 - map.picMap->contentsRect().width());
+    QCOMPARE(map.scrV->maximum(), 1200 - map.picMap->contentsRect().height());
+    map.scrH->setValue(100);
+    map.scrV->setValue(80);
+    QCOMPARE(map.picPic->pos(), QPoint(-100, -80));
+    const QList<int> before = ranges();
+
+    const QString bigger = fixture(u"bigger.jpg"_s);
+    QVERIFY(halves(3000, 2400).save(bigger, "JPEG", 90));
+    answers->choose(bigger);
+    map.mnuFileNew->trigger();
+    QCOMPARE(map.picPic->size(), QSize(3000, 2400));
+    QCOMPARE(ranges(), before);
+    QCOMPARE(map.picPic->pos(), QPoint(-100, -80));
+    nameAuthor(u"Bo"_s);
+    QCOMPARE(ranges(), before);
+    QCOMPARE(map.picPic->pos(), QPoint(-100, -80));
+
+    // The next resize ranges the bars for the new picture.
+    map.resize(map.size() - QSize(8, 8));
+    QTRY_COMPARE(map.scrH->maximum(), 3000 - map.picMap->contentsRect().width());
+    QCOMPARE(map.scrV->maximum(), 2400 - map.picMap->contentsRect().height());
+    map.scrH->setValue(0);
+    map.scrV->setValue(0);
 }
 
 void tst_Files::saveWritesPane_data()
