@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@ bool ended = false;
 
 // Per-window toolkit state kept as dynamic properties, so VbForm stays a thin template.
 constexpr char ShownProperty[] = "vbShown";
+constexpr char HeldProperty[] = "vbFirstShowingHeld";
 constexpr char PendingFrameProperty[] = "vbPendingFrame";
 constexpr char MinimumFrameProperty[] = "vbMinimumFrame";
 
@@ -69,6 +71,39 @@ void applyPendingFrame(QWidget *window)
         return;
     window->setProperty(PendingFrameProperty, QVariant());
     window->setGeometry(pending.toRect().marginsRemoved(margins));
+}
+
+const QEvent::Type FirstShowing = QEvent::Type(QEvent::registerEventType());
+
+// Hands a window its first-showing notification once the window system has put it on the
+// screen, by when it has also applied the state the window starts in.
+class ExposureWatch : public QObject
+{
+public:
+    explicit ExposureWatch(QWidget *window) : QObject(window), window(window)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && window->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            QEvent shown(FirstShowing);
+            QCoreApplication::sendEvent(window, &shown);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *window;
+};
+
+bool held(const QWidget *window)
+{
+    return window->property(HeldProperty).toBool();
 }
 
 } // namespace
@@ -222,6 +257,12 @@ bool formEvent(QWidget *window, const QEvent *event)
         if (!window->isVisible() || window->property(ShownProperty).toBool())
             return false;
         window->setProperty(ShownProperty, true);
+        // A window that starts maximized only has its size once the window system shows it.
+        if (window->isMaximized() && !window->windowHandle()->isExposed()) {
+            window->setProperty(HeldProperty, true);
+            new ExposureWatch(window);
+            return false;
+        }
         return true;
     case QEvent::Move:
         applyMinimum(window);
@@ -230,15 +271,19 @@ bool formEvent(QWidget *window, const QEvent *event)
     case QEvent::Resize:
         applyMinimum(window);
         applyPendingFrame(window);
-        return window->isVisible();
-    case QEvent::WindowStateChange:
+        return window->isVisible() && !held(window);
+    case QEvent::WindowStateChange: {
+        const Qt::WindowStates old =
+            static_cast<const QWindowStateChangeEvent *>(event)->oldState();
         applyPendingFrame(window);
         // Window systems repeat states at mapping; only a real change is a notification.
-        return window->isVisible() &&
-               static_cast<const QWindowStateChangeEvent *>(event)->oldState() !=
-                   window->windowState();
+        return window->isVisible() && !held(window) && old != window->windowState();
+    }
     default:
-        return false;
+        if (event->type() != FirstShowing)
+            return false;
+        window->setProperty(HeldProperty, QVariant());
+        return true;
     }
 }
 

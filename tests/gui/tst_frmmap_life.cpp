@@ -160,6 +160,12 @@ void TestFrmMapLife::startUp_data()
                                << true;
     QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nSPLITH=150\n"_s << false << false
                                << false << 150 << 2 << true;
+    // The limits and the default apply to the maximized client, not to the stored normal one.
+    QTest::newRow("maximized, splitter below the normal client")
+        << Placement.arg(2) + u"[form]\nSPLITH=450\n"_s << false << false << false << 450 << 2
+        << true;
+    QTest::newRow("maximized, no splitter")
+        << Placement.arg(2) << false << false << false << DefaultSplit << 2 << true;
     QTest::newRow("off-screen")
         << u"[frmMappos]\nWINDOWSTATE=0\nLEFT=-300000\nTOP=-300000\nWIDTH=9000\nHEIGHT=6000\n"_s
         << false << false << false << DefaultSplit << 0 << false;

@@ -25,11 +25,16 @@ public:
 
     int loads = 0;
     int resizes = 0;
+    QSize firstResized; // the client size the first notification saw
     QList<int> unloadModes;
     int unloads = 0;
 
 protected:
-    void Form_Resize() override { ++resizes; }
+    void Form_Resize() override
+    {
+        if (resizes++ == 0)
+            firstResized = size();
+    }
     void Form_QueryUnload(int unloadMode) override { unloadModes.append(unloadMode); }
     void Form_Unload() override { ++unloads; }
 };
@@ -75,6 +80,7 @@ private slots:
     void closeUnloadModes();
     void disabledFormRefusesUserClose();
     void resizeNotifications();
+    void maximizedStartReportsMaximizedSize();
     void minimumFrameAndPlacement();
     void offScreenPlacementFallsBack();
     void endProgramSilencesEveryWindow();
@@ -435,6 +441,21 @@ void TestToolkit::resizeNotifications()
     form.hide();
     form.show();
     QCOMPARE(form.resizes, afterRestore); // only the first showing counts
+}
+
+void TestToolkit::maximizedStartReportsMaximizedSize()
+{
+    RecordingForm &form = Form<RecordingForm>();
+    form.moveFrameTwips({1500, 1500, 6000, 4500});
+    form.setFormState(FormPlacement::Maximized);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.resizes >= 1);
+    QCOMPARE(form.firstResized, form.size());
+    QVERIFY(form.width() > 400);
+
+    form.setFormState(FormPlacement::Normal);
+    QTRY_COMPARE(form.frameTwips(), QRect(1500, 1500, 6000, 4500));
 }
 
 void TestToolkit::minimumFrameAndPlacement()
