@@ -275,7 +275,10 @@ bool formEvent(QWidget *window, const QEvent *event)
     case QEvent::WindowStateChange: {
         const Qt::WindowStates old =
             static_cast<const QWindowStateChangeEvent *>(event)->oldState();
-        applyPendingFrame(window);
+        // A maximized frame has other margins (no borders); the restored one's are known only
+        // once the window system has placed it, at its next move or resize.
+        if (!(old & Qt::WindowMaximized))
+            applyPendingFrame(window);
         // Window systems repeat states at mapping; only a real change is a notification.
         return window->isVisible() && !held(window) && old != window->windowState();
     }
