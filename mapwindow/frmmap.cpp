@@ -164,6 +164,7 @@ int frmMap::storedSplit(const QString &key)
 void frmMap::Form_Load()
 {
     LoadFormPos(*this);
+    designPlaced = frameTwips() == designFrameTwips();
     Vertical = storedOption(u"vertical"_s);
     if (Vertical) {
         mnuViewOrientation[1]->setChecked(true);

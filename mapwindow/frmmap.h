@@ -104,4 +104,7 @@ private:
     int storedSplit(const QString &key);
 
     bool splitUnset = false;
+    /// At the design placement, which frames the design client area: the frame is only known
+    /// once the window system has framed the window.
+    bool designPlaced = false;
 };

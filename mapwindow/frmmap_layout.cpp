@@ -161,6 +161,11 @@ void frmMap::SetScrollBars()
 
 void frmMap::Form_Resize()
 {
+    if (designPlaced && formState() == FormPlacement::Normal) {
+        designPlaced = false;
+        if (frameGeometry() != geometry())
+            moveFrameTwips(designFrameTwips());
+    }
     // Qt's minimum size keeps the frame at 6000 x 4000 twips or more.
     if (!isMinimized()) {
         if (splitUnset) {

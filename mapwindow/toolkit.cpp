@@ -250,20 +250,23 @@ void setMinimumFrameTwips(QWidget *window, int width, int height)
 bool formEvent(QWidget *window, const QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Show:
+    case QEvent::Show: {
+        // Restoring a minimized window sends Show too, also while it is hidden.
+        const bool first = window->isVisible() && !window->property(ShownProperty).toBool();
+        if (first) {
+            window->setProperty(ShownProperty, true);
+            // A sizeable window has its client size only once the window system shows it:
+            // framed, and maximized if it starts so.
+            if (window->minimumSize() != window->maximumSize() && !window->isMinimized() &&
+                !window->windowHandle()->isExposed()) {
+                window->setProperty(HeldProperty, true);
+                new ExposureWatch(window);
+            }
+        }
         applyMinimum(window);
         applyPendingFrame(window);
-        // Restoring a minimized window sends Show too, also while it is hidden.
-        if (!window->isVisible() || window->property(ShownProperty).toBool())
-            return false;
-        window->setProperty(ShownProperty, true);
-        // A window that starts maximized only has its size once the window system shows it.
-        if (window->isMaximized() && !window->windowHandle()->isExposed()) {
-            window->setProperty(HeldProperty, true);
-            new ExposureWatch(window);
-            return false;
-        }
-        return true;
+        return first && !held(window);
+    }
     case QEvent::Move:
         applyMinimum(window);
         applyPendingFrame(window);

@@ -105,8 +105,9 @@ bool formEvent(QWidget *window, const QEvent *event);
 ///
 /// Form_Resize runs after every change of size or state while the window is visible, and
 /// at its first showing; the changes made while it is hidden (LoadFormPos in Form_Load)
-/// are reported by that first showing. A window that starts maximized has its first showing
-/// when the window system puts it on the screen, so that the notification sees its real size.
+/// are reported by that first showing. A sizeable window has its first showing when the
+/// window system puts it on the screen, framed and maximized if it starts so: only then does
+/// the notification see its real size.
 template <class Base> class VbForm : public Base, public FormPlacement
 {
 public:

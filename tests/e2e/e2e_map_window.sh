@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# The map window's life as the user sees it: start, move, switch to portrait, drag the
-# splitter, close with Alt+F4; the settings sit beside the program and the next start comes
-# back in place; File > Exit (Ctrl+E) writes nothing.
+# The map window's life as the user sees it: start at the design size, move, switch to
+# portrait, drag the splitter, close with Alt+F4; the settings sit beside the program and the
+# next start comes back in place; File > Exit (Ctrl+E) writes nothing.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
+
+# Without settings the client area below the menu bar is the design's 503 x 235 pixels, and
+# the splitter starts at half its height.
+e2e_start
+wid=$(e2e_wait_window "$title")
+_design_width() { [ "$(e2e_geometry "$wid" | cut -d' ' -f3)" = 503 ]; }
+e2e_until 10 _design_width || e2e_fail "client area at $(e2e_geometry "$wid"), not 503 wide"
+e2e_close_window "$wid"
+e2e_wait_exit || e2e_fail "the program did not end after the close"
+[ "$(e2e_ini form splith)" = 117 ] || e2e_fail "splith is \"$(e2e_ini form splith)\", not 117"
+rm "$E2E_INI"
 
 e2e_start
 wid=$(e2e_wait_window "$title")

@@ -61,6 +61,7 @@ private slots:
     void menuBar();
     void startUp_data();
     void startUp();
+    void designPlacement();
     void orientationCommand();
     void stripCommands();
     void codePaneYieldsMenuShortcuts();
@@ -190,7 +191,6 @@ void TestFrmMapLife::startUp()
     QCOMPARE(QFile::exists(ConfigPath()), !config.isNull()); // Form_Load writes nothing
     QVERIFY(Loaded<frmMapNewArea>());
     QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
-    const QRect design = map.designFrameTwips();
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
 
@@ -217,7 +217,27 @@ void TestFrmMapLife::startUp()
     QCOMPARE(ReadIni(u"frmMappos"_s, u"windowstate"_s, ConfigPath()), QString::number(state));
 
     map.setFormState(FormPlacement::Normal);
-    QTRY_COMPARE(map.frameTwips(), storedFrame ? StoredFrame : design);
+    // The design placement is worked out around the framed window's client area.
+    QTRY_COMPARE(map.frameTwips(), storedFrame ? StoredFrame : map.designFrameTwips());
+    if (!storedFrame)
+        QCOMPARE(map.client->width(), 503);
+    QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"width"_s, ConfigPath()),
+                 QString::number(map.frameTwips().width()));
+}
+
+void TestFrmMapLife::designPlacement()
+{
+    frmMap &map = showMap();
+    QVERIFY(map.frameGeometry() != map.geometry()); // framed, as under a window manager
+    QTRY_COMPARE(map.client->width(), 503);
+    QCOMPARE(map.client->y(), map.menuBar()->height());
+    // 235 pixels of client area make a frame lower than 4000 twips, which wins.
+    QVERIFY(map.client->height() > 235);
+    QVERIFY(map.frameTwips().height() >= 4000);
+    QVERIFY(map.frameTwips().height() < 4000 + 15);
+    const QRect screen = map.screen()->availableGeometry();
+    QVERIFY(qAbs(map.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(map.frameGeometry().center().y() - screen.center().y()) <= 1);
     QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"width"_s, ConfigPath()),
                  QString::number(map.frameTwips().width()));
 }
