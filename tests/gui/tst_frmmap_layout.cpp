@@ -51,10 +51,15 @@ private slots:
     void resizeLimitsSplitterAndPlacesReadout();
     void splitterDragLimits_data();
     void splitterDragLimits();
+    void splitterDragWithBothStrips_data();
+    void splitterDragWithBothStrips();
+    void splitterDragRedrawsOutlines_data();
+    void splitterDragRedrawsOutlines();
     void anyButtonOnSplitterStoresIt();
     void scrollSteps_data();
     void scrollSteps();
     void scrollingMovesPicture();
+    void draggingThumbMovesPicture();
     void hoverTexts();
     void statusLabelsFitTextSetWhileHidden();
     void codePaneShowsBothScrollBars();
@@ -211,6 +216,77 @@ void TestFrmMapLayout::splitterDragLimits()
     QCOMPARE(stored(vertical ? u"splitv"_s : u"splith"_s), QString::number(position));
 }
 
+void TestFrmMapLayout::splitterDragWithBothStrips_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<QRect>("split");
+
+    QTest::newRow("portrait, below the tool strip")
+        << true << QList<int>{350} << QRect(350, 25, 4, 382 - 25);
+    // The landscape limits count from the client area's edges, strips included.
+    QTest::newRow("landscape, over the tool strip's limit")
+        << false << QList<int>{90} << QRect(0, 90, 600, 4);
+    QTest::newRow("landscape, past the top limit")
+        << false << QList<int>{150, 79} << QRect(0, 150, 600, 4);
+    QTest::newRow("landscape, at the bottom limit")
+        << false << QList<int>{320} << QRect(0, 320, 600, 4);
+}
+
+void TestFrmMapLayout::splitterDragWithBothStrips()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QList<int>, path);
+
+    frmMap &map = openMap();
+    if (vertical)
+        map.mnuViewOrientation[1]->trigger();
+    map.mnuViewToolbars_Click(0);
+    map.mnuViewToolbars_Click(1);
+    map.imgSplit->move(250, 200);
+    map.SizeControls();
+
+    const auto along = [&](int at) { return vertical ? QPoint(at, 100) : QPoint(100, at); };
+    QTest::mousePress(map.imgSplit, Qt::LeftButton, {}, QPoint(2, 2));
+    for (int at : path)
+        QTest::mouseMove(map.imgSplit, map.imgSplit->mapFrom(map.client, along(at)));
+    QTEST(map.imgSplit->geometry(), "split");
+    QTest::mouseRelease(map.imgSplit, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void TestFrmMapLayout::splitterDragRedrawsOutlines_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("drawings");
+
+    QTest::newRow("areas") << 2 << 2;
+    QTest::newRow("no areas") << 0 << 0;
+}
+
+void TestFrmMapLayout::splitterDragRedrawsOutlines()
+{
+    QFETCH(int, count);
+    frmMap &map = openMap();
+    showPlainPicture(map.picPic, {300, 200});
+    for (int i = 1; i <= 2; ++i) {
+        Rects[i][Col::X1] = QString::number(10 * i);
+        Rects[i][Col::Y1] = u"10"_s;
+        Rects[i][Col::X2] = QString::number(10 * i + 40);
+        Rects[i][Col::Y2] = u"50"_s;
+    }
+    RectCount = count;
+    RectColor = 0x0000ff;
+    map.imgSplit->move(0, 200);
+    map.SizeControls();
+
+    QTest::mousePress(map.imgSplit, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(map.imgSplit, QPoint(2, -20));
+    QCOMPARE(map.imgSplit->y(), 180);
+    QTEST(map.picPic->drawingCount(), "drawings");
+    QCOMPARE(map.picPic->Point(20, 10) == 0x0000ff, count > 0);
+    QTest::mouseRelease(map.imgSplit, Qt::LeftButton, {}, QPoint(2, -20));
+}
+
 void TestFrmMapLayout::anyButtonOnSplitterStoresIt()
 {
     frmMap &map = openMap();
@@ -276,6 +352,28 @@ void TestFrmMapLayout::scrollingMovesPicture()
     QVERIFY(!map.scrV->isEnabled());
     QCOMPARE(map.scrH->maximum(), 100);
     QCOMPARE(map.picPic->pos(), QPoint(-100, -30));
+}
+
+void TestFrmMapLayout::draggingThumbMovesPicture()
+{
+    frmMap &map = openMap();
+    const QSize pane = map.picMap->contentsRect().size();
+    showPlainPicture(map.picPic, pane + QSize(600, 600));
+    map.SetScrollBars();
+
+    for (VbScrollBar *bar : {map.scrH, map.scrV}) {
+        const bool across = bar == map.scrH;
+        const QPoint thumb = subControlCentre(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint along = across ? QPoint(40, 0) : QPoint(0, 40);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb + along);
+        const int value = bar->value();
+        QVERIFY(value > 0);
+        QCOMPARE(across ? map.picPic->x() : map.picPic->y(), -value);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + along);
+        QCOMPARE(across ? map.picPic->x() : map.picPic->y(), -value);
+    }
+    QCOMPARE(map.picPic->pos(), QPoint(-map.scrH->value(), -map.scrV->value()));
 }
 
 void TestFrmMapLayout::hoverTexts()
