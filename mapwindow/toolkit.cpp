@@ -101,9 +101,12 @@ private:
     QWidget *window;
 };
 
+// Held until shown; a window on the screen reports its changes even if the notification of
+// its first showing has not come (its platform window was made anew).
 bool held(const QWidget *window)
 {
-    return window->property(HeldProperty).toBool();
+    const QWindow *handle = window->windowHandle();
+    return window->property(HeldProperty).toBool() && !(handle && handle->isExposed());
 }
 
 } // namespace
