@@ -101,12 +101,9 @@ private:
     QWidget *window;
 };
 
-// Held until shown; a window on the screen reports its changes even if the notification of
-// its first showing has not come (its platform window was made anew).
 bool held(const QWidget *window)
 {
-    const QWindow *handle = window->windowHandle();
-    return window->property(HeldProperty).toBool() && !(handle && handle->isExposed());
+    return window->property(HeldProperty).toBool();
 }
 
 } // namespace
