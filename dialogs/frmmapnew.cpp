@@ -78,6 +78,12 @@ void frmMapNew::cmdMapNew_Click(int index)
     }
 }
 
+// Works on the map window, which it disables: never hidden behind it.
+QWidget *frmMapNew::ownerForm() const
+{
+    return Loaded<frmMap>();
+}
+
 void frmMapNew::Form_QueryUnload(int unloadMode)
 {
     if (unloadMode == vbFormControlMenu)

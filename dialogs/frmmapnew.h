@@ -33,6 +33,7 @@ public:
     void cmdMapNew_Click(int index);
 
 protected:
+    QWidget *ownerForm() const override;
     void Form_QueryUnload(int unloadMode) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

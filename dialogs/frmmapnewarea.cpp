@@ -188,6 +188,12 @@ void frmMapNewArea::ShowAreaProperties()
     SetPropertiesMode(true);
 }
 
+// Works on the map window, which it disables: never hidden behind it.
+QWidget *frmMapNewArea::ownerForm() const
+{
+    return Loaded<frmMap>();
+}
+
 void frmMapNewArea::Form_QueryUnload(int unloadMode)
 {
     if (unloadMode == vbFormControlMenu)

@@ -34,6 +34,7 @@ public:
     std::array<QPushButton *, 3> cmdMapNewArea{};
 
 protected:
+    QWidget *ownerForm() const override;
     void Form_QueryUnload(int unloadMode) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -247,6 +247,12 @@ void frmMapNewAreaAlignment::cmdMapNewAreaAlignment_Click(int index)
     SetFormEnabled(&Form<frmMap>(), true);
 }
 
+// Works on the map window, which it disables: never hidden behind it.
+QWidget *frmMapNewAreaAlignment::ownerForm() const
+{
+    return Loaded<frmMap>();
+}
+
 void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
 {
     if (unloadMode == vbFormControlMenu)

@@ -42,6 +42,7 @@ public:
     std::array<QPushButton *, 2> cmdMapNewAreaAlignment{};
 
 protected:
+    QWidget *ownerForm() const override;
     void Form_Resize() override;
     void Form_QueryUnload(int unloadMode) override;
     void moveEvent(QMoveEvent *event) override;

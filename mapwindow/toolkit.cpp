@@ -237,7 +237,8 @@ void setFormState(QWidget *window, int state)
 void setFixedClientSize(QWidget *window, int width, int height)
 {
     window->setFixedSize(width, height);
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A dialog type, as the window system names its transient owner only for dialogs.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
@@ -245,6 +246,17 @@ void setMinimumFrameTwips(QWidget *window, int width, int height)
 {
     window->setProperty(MinimumFrameProperty, QSize(width, height));
     applyMinimum(window);
+}
+
+void keepAbove(QWidget *window, const QWidget *owner)
+{
+    // Only a window manager stacks windows. Without one (the offscreen platform) an owned
+    // window would leave the activation with its owner.
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        return;
+    QWindow *handle = window->windowHandle();
+    if (handle && owner && owner->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
 }
 
 bool formEvent(QWidget *window, const QEvent *event)

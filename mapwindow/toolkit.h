@@ -98,6 +98,9 @@ void setMinimumFrameTwips(QWidget *window, int width, int height);
 /// Called for every event of a window: applies what needs the frame margins, and tells
 /// whether the event is a resize notification for Form_Resize.
 bool formEvent(QWidget *window, const QEvent *event);
+/// Makes window a transient of owner, so that a click on the owner, disabled while the
+/// window works on it, never hides the window behind it.
+void keepAbove(QWidget *window, const QWidget *owner);
 } // namespace toolkit
 
 /// A top-level window of the design: named, destroyed when closed, placed in twips, in
@@ -162,11 +165,16 @@ protected:
     }
     bool event(QEvent *event) override
     {
+        if (event->type() == QEvent::Show)
+            toolkit::keepAbove(this, ownerForm());
         const bool handled = Base::event(event);
         if (toolkit::formEvent(this, event) && !ProgramEnded())
             Form_Resize();
         return handled;
     }
+
+    /// The window this one works on, if any: the window manager keeps this one above it.
+    virtual QWidget *ownerForm() const { return nullptr; }
 };
 
 /// A scroll bar with the design's two notifications: Scroll, repeatedly while the thumb is

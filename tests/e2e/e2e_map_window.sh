@@ -37,6 +37,21 @@ xdotool mouseup 1
 _split_stored() { [ "$(e2e_ini form splitv)" = $((split + 62)) ]; }
 e2e_until 10 _split_stored || e2e_fail "splitv is \"$(e2e_ini form splitv)\" after the drag"
 
+# A dialog that disables the map window stays above it, also when the disabled window is
+# clicked; its close box gives the map window back.
+e2e_key "$wid" ctrl+a
+dialog=$(e2e_wait_window "New Area")
+e2e_click "$wid" $((w0 - 40)) $((h0 - 40))
+_stacked_above() {
+    local order
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' |
+        while read -r id; do printf '%d\n' "$id"; done)
+    [ "$(printf '%s\n' "$order" | grep -n -x -e "$dialog" -e "$wid" | tail -1 | cut -d: -f2)" = "$dialog" ]
+}
+e2e_until 10 _stacked_above || e2e_fail "the New Area dialog went behind the disabled map window"
+e2e_close_window "$dialog"
+e2e_window_gone "New Area" || e2e_fail "the New Area dialog did not close"
+
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 
