@@ -6,93 +6,24 @@
 # Usage: alignment.sh <program> <contact address>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pictures.sh"
 
 title="Varnok Plindar Maker"
 contact=$2
 e2e_start_x wm
 e2e_install "$1"
 
-cat >"$E2E_INI" <<'EOF'
-[form]
-VERTICAL=False
-TOOLBAR=False
-STATUSBAR=True
-SPLITH=420
-[frmMappos]
-WINDOWSTATE=0
-LEFT=1500
-TOP=1500
-WIDTH=15000
-HEIGHT=10500
-EOF
+e2e_wide_map_window
 
 # The fixture: 300 x 200 pixels of one colour, 24-bit BMP. It is small enough to stay clear of
 # the dialog, which opens in the middle of the screen.
 fixture="18 52 86"
 outline="237 203 169" # the outline colour: the inverse of the pixel under the first press
-python3 - "$E2E_DIR/align.bmp" <<'EOF'
-import struct, sys
-width, height = 300, 200
-row = bytes((86, 52, 18)) * width
-pad = (-len(row)) % 4
-pixels = (row + b"\0" * pad) * height
-header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-open(sys.argv[1], "wb").write(header + info + pixels)
-EOF
-
-# Reads the screen: "origin x y w h" prints where the fixture's top-left pixel lies inside that
-# rectangle, "colour x y" prints the colour of one pixel as "r g b".
-screen="$E2E_TMP/screen.py"
-cat >"$screen" <<'EOF'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
-
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XGetImage.restype = ctypes.POINTER(XImage)
-x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-display = x.XOpenDisplay(None)
-
-def grab(x0, y0, w, h):
-    image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2)
-    if not image or image.contents.bits_per_pixel != 32:
-        sys.exit("unexpected screen format")
-    data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
-    step = image.contents.bytes_per_line
-    return lambda px, py: tuple(data[py * step + 4 * px + 2 - c] for c in range(3))
-
-if sys.argv[1] == "colour":
-    print(*grab(int(sys.argv[2]), int(sys.argv[3]), 1, 1)(0, 0))
-    sys.exit(0)
-x0, y0, w, h = map(int, sys.argv[2:6])
-colour = grab(x0, y0, w, h)
-fixture = (18, 52, 86)
-for py in range(h):
-    for px in range(w):
-        if colour(px, py) == fixture:
-            if (px + 299 < w and py + 199 < h and colour(px + 299, py + 199) == fixture
-                    and (px + 300 >= w or colour(px + 300, py) != fixture)):
-                print(x0 + px, y0 + py)
-                sys.exit(0)
-            sys.exit("the picture is not shown whole")
-sys.exit("the picture is not on the screen")
-EOF
+e2e_write_bmp "$E2E_DIR/align.bmp" 300 200 $fixture
 
 # True when picture pixel x, y shows the colour "r g b".
 shows() {
-    [ "$(python3 "$screen" colour $((px0 + $1)) $((py0 + $2)))" = "$3" ]
+    [ "$(e2e_screen_colour $((px0 + $1)) $((py0 + $2)))" = "$3" ]
 }
 
 # Waits until every "x y colour" triple holds on the picture.
@@ -101,7 +32,7 @@ expect_picture() {
     shift
     while [ $# -gt 0 ]; do
         e2e_until 10 shows "$1" "$2" "$3" ||
-            e2e_fail "$what: picture pixel $1,$2 shows $(python3 "$screen" colour \
+            e2e_fail "$what: picture pixel $1,$2 shows $(e2e_screen_colour \
                 $((px0 + $1)) $((py0 + $2))), expected $3"
         shift 3
     done
@@ -175,20 +106,10 @@ wid=$(e2e_wait_window "$title")
 e2e_focus "$wid"
 
 e2e_log "File > Open"
-e2e_key "$wid" ctrl+o
-chooser=$(e2e_wait_window "Open Image")
-e2e_focus "$chooser"
-xdotool type --delay 20 "align.bmp"
-# Tab closes the name completer's list, if it is up; Enter then opens the file.
-xdotool key --clearmodifiers Tab Return
-naming=$(e2e_wait_window "New Map")
-e2e_focus "$naming"
-xdotool type --delay 20 "Skinner Jo"
-xdotool key --clearmodifiers Return
-e2e_window_gone "New Map"
+e2e_open_picture "$wid" align.bmp "Skinner Jo"
 
 e2e_focus "$wid"
-read -r px0 py0 < <(python3 "$screen" origin $(e2e_geometry "$wid")) ||
+read -r px0 py0 < <(e2e_picture_origin "$wid" 300 200 "$fixture") ||
     e2e_fail "picture not found on the screen"
 e2e_log "picture at $px0 $py0"
 

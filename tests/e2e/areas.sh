@@ -6,6 +6,7 @@
 # Usage: areas.sh <program> <contact address>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pictures.sh"
 
 title="Varnok Plindar Maker"
 contact=$2
@@ -13,77 +14,10 @@ e2e_start_x wm
 e2e_install "$1"
 
 # A window large enough to show the whole picture above the splitter, and the status strip.
-cat >"$E2E_INI" <<'EOF'
-[form]
-VERTICAL=False
-TOOLBAR=False
-STATUSBAR=True
-SPLITH=420
-[frmMappos]
-WINDOWSTATE=0
-LEFT=1500
-TOP=1500
-WIDTH=15000
-HEIGHT=10500
-EOF
+e2e_wide_map_window
 
 # The fixture: 400 x 300 pixels of one colour (red 18, green 52, blue 86), 24-bit BMP.
-python3 - "$E2E_DIR/areas.bmp" <<'EOF'
-import struct, sys
-width, height = 400, 300
-row = bytes((86, 52, 18)) * width
-pad = (-len(row)) % 4
-pixels = (row + b"\0" * pad) * height
-header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-open(sys.argv[1], "wb").write(header + info + pixels)
-EOF
-
-# Prints the screen position of the picture's top-left pixel: the first pixel of the
-# fixture's colour inside the window, checked against the picture's size.
-picture_origin() {
-    local x y w h
-    read -r x y w h < <(e2e_geometry "$1")
-    python3 - "$x" "$y" "$w" "$h" <<'EOF'
-import ctypes, sys
-x0, y0, w, h = map(int, sys.argv[1:])
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
-
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XGetImage.restype = ctypes.POINTER(XImage)
-x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-display = x.XOpenDisplay(None)
-image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2).contents
-if image.bits_per_pixel != 32:
-    sys.exit("unexpected screen format")
-data = ctypes.string_at(image.data, image.bytes_per_line * h)
-def colour(px, py):
-    i = py * image.bytes_per_line + 4 * px
-    return data[i + 2], data[i + 1], data[i]
-fixture = (18, 52, 86)
-for py in range(h):
-    for px in range(w):
-        if colour(px, py) == fixture:
-            if (px + 399 < w and py + 299 < h and colour(px + 399, py + 299) == fixture
-                    and (px + 400 >= w or colour(px + 400, py) != fixture)):
-                print(x0 + px, y0 + py)
-                sys.exit(0)
-            sys.exit("the picture is not shown whole")
-sys.exit("the picture is not on the screen")
-EOF
-}
+e2e_write_bmp "$E2E_DIR/areas.bmp" 400 300 18 52 86
 
 # The pointer to picture pixel x, y. (A synced move to where the pointer already is
 # waits for a motion that never comes.)
@@ -115,20 +49,11 @@ wid=$(e2e_wait_window "$title")
 e2e_focus "$wid"
 
 e2e_log "File > Open"
-e2e_key "$wid" ctrl+o
-chooser=$(e2e_wait_window "Open Image")
-e2e_focus "$chooser"
-xdotool type --delay 20 "areas.bmp"
-# Tab closes the name completer's list, if it is up; Enter then opens the file.
-xdotool key --clearmodifiers Tab Return
-naming=$(e2e_wait_window "New Map")
-e2e_focus "$naming"
-xdotool type --delay 20 "Skinner Jo"
-xdotool key --clearmodifiers Return
-e2e_window_gone "New Map"
+e2e_open_picture "$wid" areas.bmp "Skinner Jo"
 
 e2e_focus "$wid"
-read -r px0 py0 < <(picture_origin "$wid") || e2e_fail "picture not found on the screen"
+read -r px0 py0 < <(e2e_picture_origin "$wid" 400 300 "18 52 86") ||
+    e2e_fail "picture not found on the screen"
 e2e_log "picture at $px0 $py0"
 
 e2e_log "three areas"

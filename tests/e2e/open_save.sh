@@ -6,6 +6,7 @@
 # Arguments: the program, the contact address it was built with.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pictures.sh"
 
 program=$1
 contact=$2
@@ -17,15 +18,7 @@ e2e_install "$program"
 pictures="$E2E_TMP/my pictures"
 mkdir -p "$pictures" "$E2E_TMP/out"
 # A 24-bit bitmap, 64 x 48, red.
-python3 - "$pictures/Skin.BMP" <<'EOF'
-import struct, sys
-width, height = 64, 48
-row = b"\x00\x00\xff" * width
-data = row * height
-header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-open(sys.argv[1], "wb").write(header + info + data)
-EOF
+e2e_write_bmp "$pictures/Skin.BMP" 64 48 255 0 0
 
 # xdotool types a character missing from the keymap by remapping a key for a moment, which
 # races with the program's reading of the keymap; so "é" gets a key of its own first.
