@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commondialog.h"
+#include "picturebox.h"
 #include "toolkit.h"
 
 #include <QMainWindow>

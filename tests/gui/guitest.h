@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frmmap.h"
+#include "picturebox.h"
 #include "toolkit.h"
 
 #include <QCloseEvent>

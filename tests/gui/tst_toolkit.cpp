@@ -1,4 +1,5 @@
 #include "guitest.h"
+#include "picturebox.h"
 #include "toolkit.h"
 
 #include <QAction>
