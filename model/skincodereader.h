@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// Reading back the skin code text the program saves: Windows-1252, lines ended by CR LF (LF
+// or CR alone are taken too), the credit lines, the image line, one line per area.
+
+/// A skin code file is a few kilobytes; anything over this is refused unread.
+inline constexpr qsizetype MaxSkinCodeBytes = 1024 * 1024;
+
+struct SkinCodeArea
+{
+    QString name;
+    std::array<QString, 4> corners; // X1, Y1, X2, Y2 as written
+};
+
+struct SkinCode
+{
+    QString imageName;
+    QString author;
+    QList<SkinCodeArea> areas;
+    /// Numbers (from 1) of the lines that are neither credits, image line nor areas.
+    QList<int> skippedLines;
+    /// Why the file was refused; empty when it read well.
+    QString error;
+};
+
+/// The text of Windows-1252 bytes; the five bytes the code page leaves unassigned become
+/// the control characters of the same number.
+QString DecodeWindows1252(QByteArrayView bytes);
+
+/// An area line is split at its last " = (", so a name may hold " = (" itself; the corners
+/// are whole or decimal numbers, kept as written (negative and reversed ones included).
+SkinCode ParseSkinCode(QByteArrayView bytes);
+
+/// Reads and parses a file; a file over MaxSkinCodeBytes is refused without reading it.
+SkinCode ReadSkinCodeFile(const QString &path);
+
+/// True when the bytes hold an image line, which no picture does: tells a skin code from a
+/// picture by content.
+bool LooksLikeSkinCode(QByteArrayView bytes);
