@@ -63,6 +63,7 @@ frmMap::frmMap() : VbForm("frmMap")
     setWindowIcon(mapIcon());
     createControls();
     createMenus();
+    createFileDrops();
     setMinimumFrameTwips(MinimumFrameWidth, MinimumFrameHeight);
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
 }
@@ -80,9 +81,11 @@ void frmMap::createMenus()
     };
     const QKeyCombination none;
 
-    QMenu *mnuFile = menuBar()->addMenu(u"&File"_s);
+    mnuFile = menuBar()->addMenu(u"&File"_s);
     mnuFile->setObjectName(u"mnuFile"_s);
     mnuFileNew = item(mnuFile, "mnuFileNew", u"&Open"_s, Qt::CTRL | Qt::Key_O, true);
+    mnuFileOpenSkinCode = item(mnuFile, "mnuFileOpenSkinCode", u"Open Skin &Code..."_s,
+                               Qt::CTRL | Qt::SHIFT | Qt::Key_O, true);
     mnuSave = item(mnuFile, "mnuSave", u"&Save"_s, Qt::CTRL | Qt::Key_S, true);
     mnuExit = item(mnuFile, "mnuExit", u"&Exit"_s, Qt::CTRL | Qt::Key_E, true);
     mnumakeskin = item(mnuFile, "mnumakeskin", u"&Make Skin"_s, none, false);
@@ -122,6 +125,7 @@ void frmMap::createMenus()
                 [this, i] { mnuViewToolbars_Click(i); });
     }
     connect(mnuFileNew, &QAction::triggered, this, &frmMap::mnuFileNew_Click);
+    connect(mnuFileOpenSkinCode, &QAction::triggered, this, &frmMap::mnuFileOpenSkinCode_Click);
     connect(mnuSave, &QAction::triggered, this, &frmMap::mnuSave_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMap::mnuExit_Click);
     connect(mnuEditSelection, &QAction::triggered, this, &frmMap::mnuEditSelection_Click);
@@ -177,6 +181,7 @@ void frmMap::Form_Load()
         mnuViewToolbars_Click(0);
     if (storedOption(u"statusbar"_s))
         mnuViewToolbars_Click(1);
+    showRecentFiles();
     Form<frmMapNewArea>();
 }
 

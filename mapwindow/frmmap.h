@@ -11,6 +11,7 @@
 class QAction;
 class QLabel;
 class QFrame;
+class QMenu;
 class QPlainTextEdit;
 
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
@@ -45,7 +46,9 @@ public:
     CommonDialog CommonDialog1;
 
     // Menu items
+    QMenu *mnuFile = nullptr;
     QAction *mnuFileNew = nullptr;
+    QAction *mnuFileOpenSkinCode = nullptr;
     QAction *mnuSave = nullptr;
     QAction *mnuExit = nullptr;
     QAction *mnumakeskin = nullptr;
@@ -68,6 +71,7 @@ public:
 
     // Commands
     void mnuFileNew_Click();
+    void mnuFileOpenSkinCode_Click();
     void mnuSave_Click();
     void mnuExit_Click();
     void mnuEditSelection_Click();
@@ -77,10 +81,21 @@ public:
     void mnuviewShips_Click();
     void mnuviewabout_Click();
 
+    // Every road that opens a map (menu, command line, drop, recent list) ends in one of these.
+    void openPicturePath(const QString &path);
+    void openSkinCodePath(const QString &path);
+    /// A file from outside: a skin code or a picture, told apart by its content.
+    void openPath(const QString &path);
+    /// The last maps opened or saved, newest first, as File lists them.
+    QList<QAction *> mnuRecent;
+
     void picPic_MouseDown(int button, int shift, float x, float y);
     void picPic_MouseMove(int button, int shift, float x, float y);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void Form_Resize() override;
     void Form_QueryUnload(int unloadMode) override;
     void Form_Unload() override;
@@ -92,6 +107,13 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void createFileDrops();
+
+    void noteRecentFile(const QString &path);
+    void forgetRecentFile(const QString &path);
+    void showRecentFiles();
+    void pictureOpened(const QString &path);
+    void skinCodeSaved(const QString &path);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -108,4 +130,6 @@ private:
     /// At the design placement, which frames the design client area: the frame is only known
     /// once the window system has framed the window.
     bool designPlaced = false;
+    QString skinCodeFolder; // of the last skin code opened or saved
+    bool titleNamesFile = false;
 };

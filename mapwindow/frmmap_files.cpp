@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -73,18 +74,22 @@ void frmMap::mnuFileNew_Click()
         SetFormEnabled(this, true);
         return;
     }
+    openPicturePath(CommonDialog1.FileName);
+}
 
+void frmMap::openPicturePath(const QString &path)
+{
+    SetFormEnabled(this, false);
     // Decoded into a picture of its own first, so that a file that fails leaves the map whole.
-    QImageReader reader(CommonDialog1.FileName);
+    QImageReader reader(path);
     // Qt refuses anything over 128 MB by default; a giant header is still refused.
     reader.setAllocationLimit(1024);
     QImage picture = reader.read();
     if (picture.isNull()) {
         SetFormEnabled(this, true);
-        QMessageBox::warning(
-            this, windowTitle(),
-            u"The picture could not be opened:\n%1\n\n%2"_s.arg(
-                QDir::toNativeSeparators(CommonDialog1.FileName), reader.errorString()));
+        QMessageBox::warning(this, windowTitle(),
+                             u"The picture could not be opened:\n%1\n\n%2"_s.arg(
+                                 QDir::toNativeSeparators(path), reader.errorString()));
         return;
     }
 
@@ -92,9 +97,10 @@ void frmMap::mnuFileNew_Click()
     txtMap->clear();
     picPic->show();
     picPic->Cls();
-    MapInfo[0] = CommonDialog1.FileName;
-    MapInfo[1] = CommonDialog1.FileTitle;
+    MapInfo[0] = path;
+    MapInfo[1] = QFileInfo(path).fileName();
     picPic->setPicture(std::move(picture));
+    pictureOpened(path);
     frmMapNew &naming = Form<frmMapNew>();
     naming.show();
     BringToFront(&naming);
@@ -119,8 +125,10 @@ void frmMap::mnuSave_Click()
     QString reason;
     const std::optional<QByteArray> bytes = toWindows1252(text, reason);
     if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        writeAll(file, *bytes) && file.commit())
+        writeAll(file, *bytes) && file.commit()) {
+        skinCodeSaved(CommonDialog1.FileName);
         return;
+    }
     if (bytes)
         reason = file.errorString();
     QMessageBox::warning(this, windowTitle(),

@@ -1,0 +1,319 @@
+#include "colors.h"
+#include "frmmap.h"
+#include "inifile.h"
+#include "mapdata.h"
+#include "numbers.h"
+#include "skincode.h"
+#include "skincodereader.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ProgramTitle = u"Varnok Plindar Maker"_s;
+constexpr int RecentCount = 4;
+
+/// The one local file a drag carries; empty for several files, a folder, or anything else.
+QString droppedFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QString path = urls.front().toLocalFile();
+    return QFileInfo(path).isDir() ? QString() : path;
+}
+
+/// Takes the pane's drags of files, which it would otherwise paste in as their names.
+class PaneDropFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+            static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
+            QCoreApplication::sendEvent(parent(), event);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/// A path the settings file gives back as written: one line, no blanks or quotes at its ends,
+/// within the length a value keeps.
+bool storable(const QString &path)
+{
+    return !path.isEmpty() && path.size() <= 749 && !path.contains(u'\r') &&
+           !path.contains(u'\n') && path.trimmed() == path && !path.startsWith(u'"') &&
+           !path.startsWith(u'\'');
+}
+
+QStringList recentFiles()
+{
+    QStringList files;
+    for (int n = 1; n <= RecentCount; ++n) {
+        const QString file = ReadIni(u"recent"_s, u"file%1"_s.arg(n), ConfigPath());
+        if (!file.isEmpty() && !files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+void storeRecentFiles(const QStringList &files)
+{
+    for (int n = 1; n <= RecentCount; ++n)
+        WriteIni(u"recent"_s, u"file%1"_s.arg(n), files.value(n - 1), ConfigPath());
+}
+
+/// A picture by its content first, then a skin code by its image line; a file that is
+/// neither goes by its extension, so that its message speaks of what it was meant to be.
+bool isSkinCode(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray head = file.read(64 * 1024);
+        QBuffer buffer(&head);
+        buffer.open(QIODevice::ReadOnly);
+        if (!QImageReader::imageFormat(&buffer).isEmpty())
+            return false;
+        if (LooksLikeSkinCode(head))
+            return true;
+    }
+    return QFileInfo(path).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0;
+}
+
+QString skippedText(const QList<int> &lines)
+{
+    QStringList numbers;
+    for (int line : lines.first(std::min<qsizetype>(lines.size(), 10)))
+        numbers << QString::number(line);
+    if (lines.size() > 10)
+        numbers << u"…"_s;
+    return lines.size() == 1
+               ? u"Line %1 is not an area and was skipped."_s.arg(numbers.front())
+               : u"%1 lines that are not areas were skipped: lines %2."_s.arg(lines.size())
+                     .arg(numbers.join(u", "_s));
+}
+
+} // namespace
+
+void frmMap::createFileDrops()
+{
+    setAcceptDrops(true);
+    txtMap->viewport()->installEventFilter(new PaneDropFilter(this));
+    connect(mnuFile, &QMenu::hovered, this, [this](QAction *action) {
+        if (mnuRecent.contains(action))
+            lblMap[0]->setText(action->statusTip());
+    });
+}
+
+void frmMap::mnuFileOpenSkinCode_Click()
+{
+    SetFormEnabled(this, false);
+    CommonDialog::Settings settings;
+    settings.DialogTitle = u"Open Skin Code"_s;
+    settings.Filter = u"Skin Code (*.txt)"_s;
+    settings.InitDir =
+        skinCodeFolder.isEmpty() ? QCoreApplication::applicationDirPath() : skinCodeFolder;
+    const bool chosen = CommonDialog1.ShowOpen(this, settings);
+    SetFormEnabled(this, true);
+    if (chosen)
+        openSkinCodePath(CommonDialog1.FileName);
+}
+
+void frmMap::openSkinCodePath(const QString &path)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const SkinCode code = ReadSkinCodeFile(path);
+    if (!code.error.isEmpty()) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            u"The skin code could not be opened:\n%1\n\n%2"_s.arg(shownPath, code.error));
+        return;
+    }
+
+    const QString folder = QFileInfo(path).absolutePath();
+    QString picturePath = QDir(folder).filePath(code.imageName);
+    if (code.imageName.isEmpty() || !QFileInfo(picturePath).isFile()) {
+        CommonDialog::Settings settings;
+        settings.DialogTitle = u"Find "_s + code.imageName;
+        settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)"_s;
+        settings.InitDir = folder;
+        SetFormEnabled(this, false);
+        const bool chosen = CommonDialog1.ShowOpen(this, settings);
+        SetFormEnabled(this, true);
+        if (!chosen)
+            return;
+        picturePath = CommonDialog1.FileName;
+    }
+
+    QImageReader reader(picturePath);
+    reader.setAllocationLimit(1024);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        QMessageBox::warning(this, windowTitle(),
+                             u"The picture could not be opened:\n%1\n\n%2"_s.arg(
+                                 QDir::toNativeSeparators(picturePath), reader.errorString()));
+        return;
+    }
+
+    // Everything read well: from here the map is replaced in one go.
+    RectCount = 0;
+    txtMap->clear();
+    picPic->show();
+    picPic->Cls();
+    MapInfo[0] = picturePath;
+    MapInfo[1] = code.imageName;
+    MapInfo[2] = code.author;
+    picPic->setPicture(std::move(picture));
+    for (qsizetype i = 0; i < code.areas.size(); ++i) {
+        auto &row = Rects[i + 1];
+        row = {};
+        for (int k = Col::X1; k <= Col::Y2; ++k)
+            row[k] = code.areas[i].corners[k];
+        row[Col::Hotspot] = code.areas[i].name;
+    }
+    RectCount = std::uint8_t(code.areas.size());
+    if (RectCount > 0) {
+        // The colour a first press at the last area's first corner gives.
+        const auto &last = Rects[RectCount];
+        RectColor = InverseColor(QString::number(picPic->Point(
+            RoundHalfEven(last[Col::X1].toDouble()), RoundHalfEven(last[Col::Y1].toDouble()))));
+    }
+    txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
+    ShowRects();
+
+    skinCodeFolder = folder;
+    titleNamesFile = true;
+    setWindowTitle(QFileInfo(path).fileName() + u" - "_s + ProgramTitle);
+    noteRecentFile(path);
+    if (!code.skippedLines.isEmpty())
+        QMessageBox::information(this, windowTitle(),
+                                 u"%1\n\n%2\nThe next save leaves them out."_s.arg(
+                                     shownPath, skippedText(code.skippedLines)));
+}
+
+void frmMap::openPath(const QString &path)
+{
+    if (isSkinCode(path))
+        openSkinCodePath(path);
+    else
+        openPicturePath(path);
+}
+
+void frmMap::pictureOpened(const QString &path)
+{
+    titleNamesFile = false;
+    setWindowTitle(ProgramTitle);
+    noteRecentFile(path);
+}
+
+void frmMap::skinCodeSaved(const QString &path)
+{
+    skinCodeFolder = QFileInfo(path).absolutePath();
+    if (titleNamesFile)
+        setWindowTitle(QFileInfo(path).fileName() + u" - "_s + ProgramTitle);
+    noteRecentFile(path);
+}
+
+void frmMap::noteRecentFile(const QString &path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!storable(file))
+        return;
+    QStringList files = recentFiles();
+    files.removeAll(file);
+    files.prepend(file);
+    storeRecentFiles(files.first(std::min<qsizetype>(files.size(), RecentCount)));
+    showRecentFiles();
+}
+
+void frmMap::forgetRecentFile(const QString &path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    storeRecentFiles(files);
+    showRecentFiles();
+}
+
+void frmMap::showRecentFiles()
+{
+    // Later: this may run inside the triggered signal of one of them.
+    for (QAction *action : std::as_const(mnuRecent)) {
+        mnuFile->removeAction(action);
+        action->deleteLater();
+    }
+    mnuRecent.clear();
+    const QStringList files = recentFiles();
+    if (files.isEmpty())
+        return;
+    const auto separator = [this] {
+        auto *line = new QAction(mnuFile);
+        line->setSeparator(true);
+        return line;
+    };
+    mnuRecent << separator();
+    for (qsizetype n = 0; n < files.size(); ++n) {
+        const QString &file = files[n];
+        auto *action = new QAction(
+            u"&%1 %2"_s.arg(n + 1).arg(QFileInfo(file).fileName().replace(u'&', u"&&"_s)), mnuFile);
+        action->setObjectName(u"mnuRecent%1"_s.arg(n + 1));
+        action->setStatusTip(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (QFileInfo::exists(file)) {
+                openPath(file);
+                return;
+            }
+            forgetRecentFile(file);
+            QMessageBox::warning(this, windowTitle(),
+                                 u"%1\n\nThe file is no longer there; it has been taken off "
+                                 u"the recent files."_s.arg(QDir::toNativeSeparators(file)));
+        });
+        mnuRecent << action;
+    }
+    mnuRecent << separator();
+    mnuFile->insertActions(mnuExit, mnuRecent);
+}
+
+void frmMap::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void frmMap::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isEnabled() && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frmMap::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (!isEnabled() || path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over: the sender waits for its answer while dialogs come up.
+    QTimer::singleShot(0, this, [this, path] { openPath(path); });
+}
