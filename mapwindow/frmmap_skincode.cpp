@@ -38,23 +38,48 @@ QString droppedFile(const QMimeData *data)
     return QFileInfo(path).isDir() ? QString() : path;
 }
 
+/// Accepts a drag of one file while the map window takes input; refuses anything else,
+/// which shows the forbidden pointer.
+void answerDrag(const frmMap *map, QDropEvent *event)
+{
+    if (map->isEnabled() && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void takeDrop(frmMap *map, QDropEvent *event)
+{
+    answerDrag(map, event);
+    if (!event->isAccepted())
+        return;
+    // Opened once the drop is over: the sender waits for its answer while dialogs come up.
+    QTimer::singleShot(0, map,
+                       [map, path = droppedFile(event->mimeData())] { map->openPath(path); });
+}
+
 /// Takes the pane's drags of files, which it would otherwise paste in as their names.
 class PaneDropFilter : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit PaneDropFilter(frmMap *map) : QObject(map), map(map) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
-            static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
-            QCoreApplication::sendEvent(parent(), event);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+        if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) ||
+            !static_cast<QDropEvent *>(event)->mimeData()->hasUrls())
+            return QObject::eventFilter(watched, event);
+        if (type == QEvent::Drop)
+            takeDrop(map, static_cast<QDropEvent *>(event));
+        else
+            answerDrag(map, static_cast<QDropEvent *>(event));
+        return true;
     }
+
+private:
+    frmMap *map;
 };
 
 /// A path the settings file gives back as written: one line, no blanks or quotes at its ends,
@@ -119,6 +144,8 @@ void frmMap::createFileDrops()
 {
     setAcceptDrops(true);
     txtMap->viewport()->installEventFilter(new PaneDropFilter(this));
+    // Read afresh at each showing: another running copy may have changed the list.
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMap::showRecentFiles);
     connect(mnuFile, &QMenu::hovered, this, [this](QAction *action) {
         if (mnuRecent.contains(action))
             lblMap[0]->setText(action->statusTip());
@@ -295,25 +322,15 @@ void frmMap::showRecentFiles()
 
 void frmMap::dragEnterEvent(QDragEnterEvent *event)
 {
-    dragMoveEvent(event);
+    answerDrag(this, event);
 }
 
 void frmMap::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (isEnabled() && !droppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(this, event);
 }
 
 void frmMap::dropEvent(QDropEvent *event)
 {
-    const QString path = droppedFile(event->mimeData());
-    if (!isEnabled() || path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    // Opened once the drop is over: the sender waits for its answer while dialogs come up.
-    QTimer::singleShot(0, this, [this, path] { openPath(path); });
+    takeDrop(this, event);
 }
