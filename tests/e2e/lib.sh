@@ -6,8 +6,8 @@
 #                                also start openbox (close box, Alt+F4, activation)
 #   e2e_install <program>        copy the program into a fresh folder $E2E_DIR (so its
 #                                mapconfig.ini is private); sets $E2E_PROGRAM, $E2E_INI
-#   e2e_start                    start $E2E_PROGRAM in the background; sets $E2E_PID;
-#                                its output goes to $E2E_DIR/program.log
+#   e2e_start [args...]          start $E2E_PROGRAM in the background with args; sets
+#                                $E2E_PID; its output goes to $E2E_DIR/program.log
 #   e2e_wait_exit [secs]         wait for $E2E_PID to end; its exit status is the result
 #   e2e_running                  true while $E2E_PID runs
 #   e2e_until <secs> <cmd...>    run cmd until it succeeds, fail after secs
@@ -21,6 +21,9 @@
 #   e2e_key <wid> <keys...>      focus the window and send keys (xdotool key syntax: ctrl+s)
 #   e2e_close_window <wid>       ask the window to close as the user does: Alt+F4 under
 #                                openbox, otherwise a WM_DELETE_WINDOW message
+#   e2e_drop <wid> <x> <y> <file>  drop the file at client position x, y of the window from a
+#                                second X client, as a file manager does (XDND); fails when
+#                                the window refuses it
 #   e2e_ini <section> <key>      print the value stored in $E2E_INI (empty when missing)
 #   e2e_fail <message...>        print the message and the program's log, exit 1
 #   e2e_log <message...>         print a progress line to stderr
@@ -106,7 +109,7 @@ e2e_install() {
 }
 
 e2e_start() {
-    "$E2E_PROGRAM" >>"$E2E_DIR/program.log" 2>&1 &
+    "$E2E_PROGRAM" "$@" >>"$E2E_DIR/program.log" 2>&1 &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
 }
@@ -227,6 +230,13 @@ x.XFlush(display)
 x.XCloseDisplay(display)
 sys.exit(0 if ok else 1)
 EOF
+}
+
+e2e_drop() {
+    local ox oy
+    read -r ox oy < <(e2e_client_origin "$1")
+    python3 "$(dirname "${BASH_SOURCE[0]}")/xdnd_drop.py" "$1" $((ox + $2)) $((oy + $3)) "$4" ||
+        e2e_fail "the drop of $4 was not taken"
 }
 
 e2e_ini() {
