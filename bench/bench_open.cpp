@@ -72,6 +72,8 @@ double Milliseconds(const std::function<void()> &step)
 void OpenSkinCodeOverPicture(benchmark::State &state)
 {
     frmMap &map = ShownMap();
+    // Each road then replaces a picture of the same size, whose release costs alike.
+    map.openSkinCodePath(SkinCodePath);
     double picture = 0;
     double skinCode = 0;
     for (auto _ : state) {
