@@ -86,7 +86,7 @@ public:
     void openSkinCodePath(const QString &path);
     /// A file from outside: a skin code or a picture, told apart by its content.
     void openPath(const QString &path);
-    /// The last maps opened or saved, newest first, as File lists them.
+    /// The last maps opened or saved, newest first, between two separators in File.
     QList<QAction *> mnuRecent;
 
     void picPic_MouseDown(int button, int shift, float x, float y);

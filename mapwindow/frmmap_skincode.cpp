@@ -108,19 +108,20 @@ void storeRecentFiles(const QStringList &files)
         WriteIni(u"recent"_s, u"file%1"_s.arg(n), files.value(n - 1), ConfigPath());
 }
 
-/// A picture by its content first, then a skin code by its image line; a file that is
-/// neither goes by its extension, so that its message speaks of what it was meant to be.
+/// A skin code by its image line first, as some picture formats are told by a weak header
+/// only; then a picture by its content. A file that is neither goes by its extension, so
+/// that its message speaks of what it was meant to be.
 bool isSkinCode(const QString &path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         QByteArray head = file.read(64 * 1024);
+        if (LooksLikeSkinCode(head))
+            return true;
         QBuffer buffer(&head);
         buffer.open(QIODevice::ReadOnly);
         if (!QImageReader::imageFormat(&buffer).isEmpty())
             return false;
-        if (LooksLikeSkinCode(head))
-            return true;
     }
     return QFileInfo(path).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0;
 }
@@ -283,7 +284,7 @@ void frmMap::forgetRecentFile(const QString &path)
 
 void frmMap::showRecentFiles()
 {
-    // Later: this may run inside the triggered signal of one of them.
+    // Deleted later: this may run inside the triggered signal of one of them.
     for (QAction *action : std::as_const(mnuRecent)) {
         mnuFile->removeAction(action);
         action->deleteLater();
