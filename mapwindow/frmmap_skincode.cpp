@@ -104,8 +104,12 @@ QStringList recentFiles()
 
 void storeRecentFiles(const QStringList &files)
 {
-    for (int n = 1; n <= RecentCount; ++n)
-        WriteIni(u"recent"_s, u"file%1"_s.arg(n), files.value(n - 1), ConfigPath());
+    for (int n = 1; n <= RecentCount; ++n) {
+        const QString key = u"file%1"_s.arg(n);
+        // An empty place is left out of the file rather than written as an empty key.
+        if (files.size() >= n || !ReadIni(u"recent"_s, key, ConfigPath()).isEmpty())
+            WriteIni(u"recent"_s, key, files.value(n - 1), ConfigPath());
+    }
 }
 
 /// A skin code by its image line first, as some picture formats are told by a weak header

@@ -427,6 +427,7 @@ void tst_OpenSkinCode::recentFiles()
 
     answers->choose(paths[0]);
     map.mnuFileOpenSkinCode->trigger();
+    QCOMPARE(readFile(ConfigPath()).count("FILE"), 1);
     answers->choose(paths[1]);
     map.mnuFileOpenSkinCode->trigger();
     answers->choose(picture);
