@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t HighControls[32] = {
+constexpr char16_t Windows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -138,7 +138,7 @@ QString DecodeWindows1252(QByteArrayView bytes)
     QChar *out = text.data();
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = byte >= 0x80 && byte < 0xA0 ? QChar(HighControls[byte - 0x80]) : QChar(byte);
+        *out++ = byte >= 0x80 && byte < 0xA0 ? QChar(Windows1252High[byte - 0x80]) : QChar(byte);
     }
     return text;
 }
@@ -181,7 +181,8 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
                                    .arg(MaxRects + 1)
                                    .arg(MaxRects));
             code.areas.append(std::move(*area));
-        } else if (trimmedBlanks(line).isEmpty() || line.startsWith(u';')) {
+        } else if (const QStringView bare = trimmedBlanks(line);
+                   bare.isEmpty() || bare.startsWith(u';')) {
             code.skippedLines.append(int(n + 1));
         } else {
             return refused(

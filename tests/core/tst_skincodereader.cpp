@@ -75,7 +75,7 @@ void tst_SkinCodeReader::reads_data()
         << Image + "main = ( 10, 12 ,200,80 ) \r\n"
         << u"bg.jpg"_s << u"skinner"_s << QStringList{u"main|10|12|200|80"_s} << QList<int>{};
     QTest::newRow("comments and blank lines skipped")
-        << Credits + "; my notes\r\n" + Image + "\r\nmain = (10,12,200,80)\r\n \t\r\n;end\r\n\r\n"
+        << Credits + "; my notes\r\n" + Image + "\r\nmain = (10,12,200,80)\r\n \t\r\n  ;end\r\n\r\n"
         << u"bg.jpg"_s << u"skinner"_s << QStringList{u"main|10|12|200|80"_s}
         << QList<int>{5, 7, 9, 10};
     QTest::newRow("other credit lines, no empty fourth")
