@@ -48,20 +48,24 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
             QVERIFY(QFile(entry).open(QIODevice::WriteOnly));
         }
-        if (readOnly) {
-            QVERIFY(::chmod(QFile::encodeName(bin).constData(), 0555) == 0);
-            if (::access(QFile::encodeName(bin).constData(), W_OK) == 0) {
-                ::chmod(QFile::encodeName(bin).constData(), 0755);
-                QSKIP("this user may write into any folder");
-            }
-        }
-
         QProcess probe;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString config = root.filePath(u"config"_s);
         environment.insert(u"XDG_CONFIG_HOME"_s, config);
         probe.setProcessEnvironment(environment);
-        probe.start(program);
+        if (readOnly) {
+            QVERIFY(::chmod(QFile::encodeName(bin).constData(), 0555) == 0);
+            // Root may write anywhere, so the read-only case runs as nobody.
+            if (::geteuid() == 0) {
+                QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+                QVERIFY(QDir().mkpath(config));
+                QVERIFY(::chmod(QFile::encodeName(config).constData(), 0777) == 0);
+                probe.start(u"setpriv"_s,
+                            {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, program});
+            }
+        }
+        if (probe.state() == QProcess::NotRunning)
+            probe.start(program);
         const bool finished = probe.waitForFinished(30000);
         if (readOnly)
             ::chmod(QFile::encodeName(bin).constData(), 0755);
