@@ -57,19 +57,11 @@ info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 283
 open(sys.argv[1], "wb").write(header + info + pixels)
 EOF2
 
-# Saves the window titled $1, frame and title bar included, as $out/$2.
-shot() {
-    local wid x y w h
-    wid=$(e2e_wait_window "$1")
-    # The frame is the window manager's parent of the program's window.
-    read -r x y w h < <(xwininfo -frame -id "$wid" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Relative upper-left X/ { rx = $NF } /Relative upper-left Y/ { ry = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF }
-        END { print x - rx, y - ry, w + 2 * rx, h + ry + rx }')
-    python3 - "$x" "$y" "$w" "$h" "$out/$2" <<'EOF2' || e2e_fail "could not save $2"
+# grab.py png <x> <y> <w> <h> <file>: a rectangle of the screen saved as a PNG;
+# grab.py blank <x> <y> <w> <h>: fails unless the rectangle is all one colour.
+cat >"$E2E_TMP/grab.py" <<'EOF2'
 import ctypes, struct, sys, zlib
-x0, y0, w, h = map(int, sys.argv[1:5])
+x0, y0, w, h = map(int, sys.argv[2:6])
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 class XImage(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
@@ -91,14 +83,30 @@ if not image or image.contents.bits_per_pixel != 32:
     sys.exit("unexpected screen format")
 step = image.contents.bytes_per_line
 data = ctypes.string_at(image.contents.data, step * h)
-raw = b"".join(b"\0" + bytes(b for px in range(w) for b in data[y * step + 4 * px:y * step
-                              + 4 * px + 3][::-1]) for y in range(h))
+rows = [b"".join(data[y * step + 4 * px:y * step + 4 * px + 3][::-1] for px in range(w))
+        for y in range(h)]
+if sys.argv[1] == "blank":
+    sys.exit(0 if len(set(rows[y][i:i + 3] for y in range(h) for i in range(0, 3 * w, 3))) == 1
+             else 1)
 chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body
                             + struct.pack(">I", zlib.crc32(kind + body)))
-with open(sys.argv[5], "wb") as png:
+with open(sys.argv[6], "wb") as png:
     png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-              + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+              + chunk(b"IDAT", zlib.compress(b"".join(b"\0" + row for row in rows), 9))
+              + chunk(b"IEND", b""))
 EOF2
+
+# Saves the window titled $1, frame and title bar included, as $out/$2.
+shot() {
+    local wid x y w h
+    wid=$(e2e_wait_window "$1")
+    # The frame is the window manager's parent of the program's window.
+    read -r x y w h < <(xwininfo -frame -id "$wid" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Relative upper-left X/ { rx = $NF } /Relative upper-left Y/ { ry = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x - rx, y - ry, w + 2 * rx, h + ry + rx }')
+    python3 "$E2E_TMP/grab.py" png "$x" "$y" "$w" "$h" "$out/$2" || e2e_fail "could not save $2"
     e2e_log "saved $2 (${w}x$h)"
 }
 
@@ -167,6 +175,10 @@ first_corner 266 126 382 203
 fit_readout
 move_to 383 203
 e2e_until 10 shows 324 126 "$outline" || e2e_fail "no rubber band after the resize"
+# The read-out ends 4 pixels before the strip's right edge: nothing of it is cut off there.
+read -r cx cy cw ch < <(e2e_geometry "$wid")
+python3 "$E2E_TMP/grab.py" blank $((cx + cw - 4)) $((cy + ch - 16)) 4 14 ||
+    e2e_fail "the read-out runs off the status strip"
 shot "Varnok Plindar Maker" rubber-band.png
 name_area infobox new-area.png
 first_corner 16 221 103 273
