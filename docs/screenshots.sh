@@ -60,7 +60,7 @@ EOF2
 # grab.py png <x> <y> <w> <h> <file>: a rectangle of the screen saved as a PNG;
 # grab.py blank <x> <y> <w> <h>: fails unless the rectangle is all one colour.
 cat >"$E2E_TMP/grab.py" <<'EOF2'
-import ctypes, struct, sys, zlib
+import ctypes, struct, sys, time, zlib
 x0, y0, w, h = map(int, sys.argv[2:6])
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 class XImage(ctypes.Structure):
@@ -78,13 +78,26 @@ x.XGetImage.restype = ctypes.POINTER(XImage)
 x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                         ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 display = x.XOpenDisplay(None)
-image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2)
-if not image or image.contents.bits_per_pixel != 32:
-    sys.exit("unexpected screen format")
-step = image.contents.bytes_per_line
-data = ctypes.string_at(image.contents.data, step * h)
-rows = [b"".join(data[y * step + 4 * px:y * step + 4 * px + 3][::-1] for px in range(w))
-        for y in range(h)]
+
+def grab():
+    image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2)
+    if not image or image.contents.bits_per_pixel != 32:
+        sys.exit("unexpected screen format")
+    step = image.contents.bytes_per_line
+    data = ctypes.string_at(image.contents.data, step * h)
+    return [b"".join(data[y * step + 4 * px:y * step + 4 * px + 3][::-1] for px in range(w))
+            for y in range(h)]
+
+# A picture is taken once the window has finished painting: two grabs in a row agree.
+rows, deadline = grab(), time.monotonic() + 10
+while sys.argv[1] == "png":
+    time.sleep(0.1)
+    again = grab()
+    if again == rows:
+        break
+    if time.monotonic() > deadline:
+        sys.exit("the window does not stop changing")
+    rows = again
 if sys.argv[1] == "blank":
     sys.exit(0 if len(set(rows[y][i:i + 3] for y in range(h) for i in range(0, 3 * w, 3))) == 1
              else 1)
