@@ -85,8 +85,12 @@ def grab():
         sys.exit("unexpected screen format")
     step = image.contents.bytes_per_line
     data = ctypes.string_at(image.contents.data, step * h)
-    return [b"".join(data[y * step + 4 * px:y * step + 4 * px + 3][::-1] for px in range(w))
-            for y in range(h)]
+    rows = []
+    for y in range(h):
+        pixels, row = data[y * step:y * step + 4 * w], bytearray(3 * w)
+        row[0::3], row[1::3], row[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        rows.append(bytes(row))
+    return rows
 
 # A picture is taken once the window has finished painting: two grabs in a row agree.
 rows, deadline = grab(), time.monotonic() + 10
