@@ -6,28 +6,31 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# libclang-rt-14-dev holds clang's sanitizer and libFuzzer runtimes, only recommended by clang.
-packages=(build-essential cmake qt6-base-dev libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool
-    x11-utils openbox)
+# What building and starting the program needs; ./dev.sh run installs only these.
+run_packages=(build-essential cmake qt6-base-dev)
+# The tests, the benchmarks and the package: libclang-rt-14-dev holds clang's sanitizer and
+# libFuzzer runtimes, only recommended by clang; cpack's .deb reads its binaries with file.
+test_packages=(libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool x11-utils openbox
+    desktop-file-utils appstream file)
 jobs=$(nproc)
 
-install_missing() {
+install_missing() { # install_missing <package...>
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-build() { # build <dir> [cmake options...]
+build() { # build <dir> [cmake options...]; only $target when it is set
     local dir=$1
     shift
     cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
 }
 
 run_tests() { # run_tests <dir>
@@ -36,13 +39,13 @@ run_tests() { # run_tests <dir>
 
 case "${1:-}" in
 run)
-    install_missing
-    build build
+    install_missing "${run_packages[@]}"
+    target=plindar-maker build build -DPLINDAR_BENCHMARKS=OFF
     exec build/app/plindar-maker
     ;;
 test)
-    install_missing
-    build build
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build build -DPLINDAR_BENCHMARKS=ON
     run_tests build
     sanitize='-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all'
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPLINDAR_BENCHMARKS=OFF \
@@ -54,8 +57,8 @@ test)
     run_tests build-fuzz
     ;;
 bench)
-    install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release -DPLINDAR_BENCHMARKS=ON
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
 *)

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 
 #include <cmath>
@@ -33,25 +32,6 @@ bool storedOption(const QString &key)
     return IniBool(ReadIni(u"form"_s, key, ConfigPath())).value_or(false);
 }
 
-// A picture with a marked area, drawn here so that no image file has to ship.
-QIcon mapIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 60, 90), 2));
-    painter.setBrush(QColor(90, 140, 200));
-    painter.drawRoundedRect(QRectF(2, 4, 28, 24), 3, 3);
-    painter.setBrush(QColor(240, 200, 80));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(19, 8, 7, 7));
-    painter.setPen(QPen(Qt::white, 2, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(7, 13, 12, 10));
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 frmMap::frmMap() : VbForm("frmMap")
@@ -60,7 +40,6 @@ frmMap::frmMap() : VbForm("frmMap")
     // spares the look-up of a global menu bar service at start-up.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     setWindowTitle(u"Varnok Plindar Maker"_s);
-    setWindowIcon(mapIcon());
     createControls();
     createMenus();
     createFileDrops();

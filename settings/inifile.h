@@ -8,7 +8,9 @@
 // mapconfig.ini: read and written on every access, no copy in memory, so that whatever the
 // program wrote last is what the next start finds.
 
-/// The program's folder plus "/mapconfig.ini", worked out on every call.
+/// The program's folder plus "/mapconfig.ini" when that folder is writable and is not the bin
+/// folder of an installed copy; else mapconfig.ini in the per-user config folder, which is
+/// created here. Worked out on every call.
 QString ConfigPath();
 
 /// The value of key (compared lower-cased, without regard to case) in section, at most 749
