@@ -64,6 +64,8 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
 
 void frmMap::mnuFileNew_Click()
 {
+    if (!maySafelyDropMap(DropReason::OpeningPicture))
+        return;
     SetFormEnabled(this, false);
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Image"_s;
@@ -100,14 +102,14 @@ void frmMap::mnuFileNew_Click()
     BringToFront(&naming);
 }
 
-void frmMap::mnuSave_Click()
+bool frmMap::mnuSave_Click()
 {
     CommonDialog::Settings settings;
     settings.Filter = u"Text Files (*.txt)"_s;
     settings.DefaultExt = u"txt"_s;
     settings.Flags = CommonDialog::cdlOFNOverwritePrompt | CommonDialog::cdlOFNPathMustExist;
     if (!CommonDialog1.ShowSave(this, settings))
-        return;
+        return false;
 
     // The pane keeps its line breaks as block and line separators; the reader wants CR LF.
     QString text = txtMap->document()->toRawText() + QChar::ParagraphSeparator;
@@ -119,13 +121,18 @@ void frmMap::mnuSave_Click()
     QString reason;
     const std::optional<QByteArray> bytes = toWindows1252(text, reason);
     if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        writeAll(file, *bytes) && file.commit())
-        return;
+        writeAll(file, *bytes) && file.commit()) {
+        savedMap = mapRecord();
+        savedFile = CommonDialog1.FileName;
+        mapChanged();
+        return true;
+    }
     if (bytes)
         reason = file.errorString();
     QMessageBox::warning(this, windowTitle(),
                          u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
                              QDir::toNativeSeparators(CommonDialog1.FileName), reason));
+    return false;
 }
 
 void frmMap::mnuviewabout_Click()

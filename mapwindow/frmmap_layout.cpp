@@ -1,6 +1,7 @@
 #include "frmmap.h"
 
 #include "formpos.h"
+#include "frmmaparealist.h"
 #include "inifile.h"
 #include "mapdata.h"
 
@@ -251,6 +252,9 @@ void frmMap::ShowRects()
         picPic->DrawRect(QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),
                          QPointF(row[Col::X2].toFloat(), row[Col::Y2].toFloat()), RectColor);
     }
+    // Every change of the areas is drawn here, also the alignment's preview.
+    if (frmMapAreaList *list = Loaded<frmMapAreaList>())
+        list->follow();
 }
 
 bool frmMap::eventFilter(QObject *watched, QEvent *event)
