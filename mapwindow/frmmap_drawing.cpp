@@ -36,8 +36,9 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
     newAreaBefore.rectColor = colorBeforeArea;
     ++RectCount;
     if (RectCount > MaxRects) {
-        QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
+        // Back at the limit before the message: its event loop redraws the areas.
         RectCount = MaxRects;
+        QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
         return;
     }
     auto &row = Rects[RectCount];

@@ -157,7 +157,7 @@ void frmMapAreaList::markChosen()
 void frmMapAreaList::deleteChosen()
 {
     const QList<int> areas = chosenAreas();
-    if (areas.isEmpty())
+    if (areas.isEmpty() || !isEnabled())
         return;
     lstAreas->clearSelection();
     Form<frmMap>().deleteAreas(areas);
@@ -174,7 +174,9 @@ void frmMapAreaList::openProperties(int area)
     if (area < 1 || area > RectCount)
         return;
     Form<frmMap>().mnuEditAreaProperties_Click();
-    Form<frmMapNewArea>().scrMapNewArea->setValue(area);
+    frmMapNewArea &properties = Form<frmMapNewArea>();
+    properties.scrMapNewArea->setValue(area);
+    BringToFront(&properties);
 }
 
 // Works on the map window: never hidden behind it.
@@ -219,7 +221,7 @@ void frmMapAreaList::hideEvent(QHideEvent *event)
 
 bool frmMapAreaList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lstAreas && event->type() == QEvent::KeyPress) {
+    if (watched == lstAreas && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Delete) {
             deleteChosen();
