@@ -218,7 +218,7 @@ void frmMap::mnuExit_Click()
 {
     if (!maySafelyDropMap(DropReason::Closing))
         return;
-    QFile::remove(RecoveryPath());
+    RemoveRecovery(RecoveryFolder());
     EndProgram();
 }
 

@@ -118,7 +118,7 @@ void frmMap::mapOpened()
     savedMap = mapRecord();
     savedFile.clear();
     typingPause->stop();
-    QFile::remove(RecoveryPath());
+    RemoveRecovery(RecoveryFolder());
     updateTitle();
     if (frmMapAreaList *list = Loaded<frmMapAreaList>())
         list->follow();
@@ -148,12 +148,12 @@ void frmMap::keepRecovery()
 {
     typingPause->stop();
     if (!hasUnsavedChanges()) {
-        QFile::remove(RecoveryPath());
+        RemoveRecovery(RecoveryFolder());
         return;
     }
     QString error;
     // A failed write keeps the last good file; there is nothing better to do mid-edit.
-    WriteRecovery({mapRecord(), QDateTime::currentDateTimeUtc()}, RecoveryPath(), error);
+    WriteRecovery({mapRecord(), QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error);
 }
 
 bool frmMap::maySafelyDropMap(DropReason reason)
@@ -190,7 +190,7 @@ void frmMap::closeEvent(QCloseEvent *event)
     const bool keepWork = !asking && hasUnsavedChanges();
     VbForm::closeEvent(event);
     if (event->isAccepted() && !keepWork)
-        QFile::remove(RecoveryPath());
+        RemoveRecovery(RecoveryFolder());
 }
 
 void frmMap::deleteAreas(QList<int> rows)
@@ -229,34 +229,28 @@ void frmMap::mnuViewAreaList_Click()
 
 void frmMap::offerRecovery()
 {
-    const QString path = RecoveryPath();
-    QFile file(path);
-    if (!file.exists())
+    const QString folder = RecoveryFolder();
+    const FoundRecovery found = FindRecovery(folder);
+    if (found.state == FoundRecovery::None)
         return;
-    QString error;
-    std::optional<Recovery> found;
-    if (file.open(QIODevice::ReadOnly))
-        found = ParseRecovery(file.readAll(), error);
-    else
-        error = file.errorString();
-    file.close();
-    if (!found) {
-        const QString aside = MoveRecoveryAside(path);
+    if (found.state == FoundRecovery::Damaged) {
+        const QString aside = MoveRecoveryAside(folder);
         QMessageBox::warning(this, ProgramName,
                              u"The recovery file could not be read (%1); it was moved to %2."_s.arg(
-                                 error, QDir::toNativeSeparators(aside)));
+                                 found.error, QDir::toNativeSeparators(aside)));
         return;
     }
 
-    const MapRecord &map = found->map;
+    const MapRecord &map = found.recovery.map;
     const QString picturePath = map.mapInfo[0];
-    const QString when = QLocale().toString(found->written.toLocalTime(), QLocale::ShortFormat);
+    const QString when =
+        QLocale().toString(found.recovery.written.toLocalTime(), QLocale::ShortFormat);
     const QString question = picturePath.isEmpty()
                                  ? u"Restore the unsaved map from %1?"_s.arg(when)
                                  : u"Restore the unsaved map of %1 from %2?"_s.arg(
                                        QDir::toNativeSeparators(picturePath), when);
     if (QMessageBox::question(this, ProgramName, question) != QMessageBox::Yes) {
-        QFile::remove(path);
+        RemoveRecovery(folder);
         return;
     }
 

@@ -38,17 +38,29 @@ struct Recovery
     QDateTime written; // UTC
 };
 
-/// The recovery file in the per-user data folder.
-QString RecoveryPath();
+/// The folder of the recovery files, in the per-user data folder.
+QString RecoveryFolder();
 
 QByteArray SerializeRecovery(const Recovery &recovery);
-/// Empty, with a one-line reason in error, when the text is empty, cut short, malformed or
+/// Empty, with a one-line reason in error, when the bytes are empty, cut short, damaged or
 /// from a newer format.
 std::optional<Recovery> ParseRecovery(const QByteArray &bytes, QString &error);
 
-/// Written beside the file and renamed into place, so a crash mid-write leaves the last one
-/// whole. False, with the system's reason in error, when it could not be written.
-bool WriteRecovery(const Recovery &recovery, const QString &path, QString &error);
-/// Moves a damaged file out of the way, so the next start does not meet it again; returns
-/// the name it now has.
-QString MoveRecoveryAside(const QString &path);
+/// Two files take turns, each written afresh beside them and renamed into place before the
+/// other goes, so a crash at any moment leaves a whole one. False, with the system's reason
+/// in error, when it could not be written.
+bool WriteRecovery(const Recovery &recovery, const QString &folder, QString &error);
+
+struct FoundRecovery
+{
+    enum State { None, Found, Damaged } state = None;
+    Recovery recovery; // when Found: the newest whole file's
+    QString error;     // when Damaged: why the newest file could not be read
+};
+/// What the folder holds: Damaged only when no file there can be read.
+FoundRecovery FindRecovery(const QString &folder);
+bool HasRecovery(const QString &folder);
+void RemoveRecovery(const QString &folder);
+/// Moves the files out of the way, so the next start does not meet them again; returns the
+/// name the newest one now has.
+QString MoveRecoveryAside(const QString &folder);

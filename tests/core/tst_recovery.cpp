@@ -35,7 +35,9 @@ class tst_Recovery : public QObject
 
 private slots:
     void writtenFileReadsBack();
-    void rewriteReplacesWhole();
+    void rewriteKeepsOneWholeFile();
+    void bothFilesLeftBehind_data();
+    void bothFilesLeftBehind();
     void damagedFileRefused_data();
     void damagedFileRefused();
     void damagedFileMovedAside();
@@ -46,34 +48,69 @@ private slots:
 void tst_Recovery::writtenFileReadsBack()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"sub/recovery.json"_s);
+    const QString folder = dir.filePath(u"sub"_s);
     const Recovery written{sampleMap(),
                            QDateTime(QDate(2026, 12, 24), QTime(21, 5, 7, 250), Qt::UTC)};
     QString error;
-    QVERIFY2(WriteRecovery(written, path, error), qPrintable(error));
-    QCOMPARE(QDir(dir.filePath(u"sub"_s)).entryList(QDir::Files), QStringList{u"recovery.json"_s});
+    QVERIFY2(WriteRecovery(written, folder, error), qPrintable(error));
+    QVERIFY(HasRecovery(folder));
 
-    const std::optional<Recovery> read = ParseRecovery(contents(path), error);
-    QVERIFY2(read, qPrintable(error));
-    QCOMPARE(read->map.rects, written.map.rects);
-    QVERIFY(read->map == written.map);
-    QCOMPARE(read->written, written.written);
+    const FoundRecovery found = FindRecovery(folder);
+    QCOMPARE(found.state, FoundRecovery::Found);
+    QCOMPARE(found.recovery.map.rects, written.map.rects);
+    QVERIFY(found.recovery.map == written.map);
+    QCOMPARE(found.recovery.written, written.written);
+    RemoveRecovery(folder);
+    QVERIFY(!HasRecovery(folder));
+    QCOMPARE(FindRecovery(folder).state, FoundRecovery::None);
 }
 
-void tst_Recovery::rewriteReplacesWhole()
+// Every write leaves one whole file, the newest, and nothing half written beside it.
+void tst_Recovery::rewriteKeepsOneWholeFile()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"recovery.json"_s);
     QString error;
     Recovery recovery{sampleMap(), QDateTime::currentDateTimeUtc()};
-    QVERIFY(WriteRecovery(recovery, path, error));
-    recovery.map.rectCount = 0;
-    recovery.map.code.clear();
-    QVERIFY(WriteRecovery(recovery, path, error));
-    const std::optional<Recovery> read = ParseRecovery(contents(path), error);
-    QVERIFY2(read, qPrintable(error));
-    QVERIFY(read->map == recovery.map);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"recovery.json"_s});
+    for (int count = 2; count >= 0; --count) {
+        recovery.map.rectCount = std::uint8_t(count);
+        QVERIFY(WriteRecovery(recovery, dir.path(), error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(FindRecovery(dir.path()).recovery.map.rectCount, count);
+    }
+}
+
+// A crash between the rename and the removal leaves both files; the newest counts, and a
+// newest one that cannot be read gives way to the other.
+void tst_Recovery::bothFilesLeftBehind_data()
+{
+    QTest::addColumn<bool>("newestWhole");
+    QTest::newRow("newest whole") << true;
+    QTest::newRow("newest damaged") << false;
+}
+
+void tst_Recovery::bothFilesLeftBehind()
+{
+    QFETCH(bool, newestWhole);
+    QTemporaryDir dir;
+    Recovery older{sampleMap(), QDateTime::currentDateTimeUtc()};
+    Recovery newer = older;
+    newer.map.rectCount = 1;
+    const QString a = dir.filePath(u"recovery-a.dat"_s);
+    const QString b = dir.filePath(u"recovery-b.dat"_s);
+    store(a, SerializeRecovery(older));
+    store(b, newestWhole ? SerializeRecovery(newer) : QByteArray("VPMR"));
+    QFile first(a);
+    QVERIFY(first.open(QIODevice::ReadWrite));
+    QVERIFY(first.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    first.close();
+
+    const FoundRecovery found = FindRecovery(dir.path());
+    QCOMPARE(found.state, FoundRecovery::Found);
+    QCOMPARE(found.recovery.map.rectCount, newestWhole ? 1 : 2);
+    QString error;
+    QVERIFY(WriteRecovery(newer, dir.path(), error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 void tst_Recovery::damagedFileRefused_data()
@@ -83,19 +120,19 @@ void tst_Recovery::damagedFileRefused_data()
 
     const QByteArray whole = SerializeRecovery({sampleMap(), QDateTime::currentDateTimeUtc()});
     QByteArray newer = whole;
-    newer.replace("\"format\":1", "\"format\":2");
-    QByteArray shortTable = whole;
-    shortTable.replace("[\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"],", "");
-    QByteArray tooMany = whole;
-    tooMany.replace("\"rectCount\":2", "\"rectCount\":61");
+    newer[7] = 2; // the format number, big-endian after the magic
+    QByteArray flipped = whole;
+    flipped[whole.size() / 2] = char(~flipped[whole.size() / 2]);
+    Recovery tooMany{sampleMap(), QDateTime::currentDateTimeUtc()};
+    tooMany.map.rectCount = 61;
 
     QTest::newRow("empty") << QByteArray() << u"empty"_s;
-    QTest::newRow("only blanks") << QByteArray(" \n") << u"empty"_s;
-    QTest::newRow("cut short") << whole.first(whole.size() / 2) << u"at byte"_s;
-    QTest::newRow("not a recovery file") << QByteArray("[1, 2]") << u"not a recovery"_s;
+    QTest::newRow("another file") << QByteArray("[1, 2]\n") << u"not a recovery file"_s;
+    QTest::newRow("cut in its header") << whole.first(6) << u"cut short"_s;
+    QTest::newRow("cut short") << whole.first(whole.size() / 2) << u"cut short"_s;
+    QTest::newRow("one byte changed") << flipped << u"damaged"_s;
     QTest::newRow("newer format") << newer << u"newer version"_s;
-    QTest::newRow("rows missing") << shortTable << u"incomplete"_s;
-    QTest::newRow("count over the limit") << tooMany << u"incomplete"_s;
+    QTest::newRow("count over the limit") << SerializeRecovery(tooMany) << u"incomplete"_s;
 }
 
 void tst_Recovery::damagedFileRefused()
@@ -111,11 +148,13 @@ void tst_Recovery::damagedFileRefused()
 void tst_Recovery::damagedFileMovedAside()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"recovery.json"_s);
-    store(path, "{\"format\"");
-    const QString aside = MoveRecoveryAside(path);
-    QVERIFY(!QFile::exists(path));
-    QCOMPARE(contents(aside), QByteArray("{\"format\""));
+    store(dir.filePath(u"recovery-a.dat"_s), "VPMR");
+    const FoundRecovery found = FindRecovery(dir.path());
+    QCOMPARE(found.state, FoundRecovery::Damaged);
+    QVERIFY2(found.error.contains(u"cut short"_s), qPrintable(found.error));
+    const QString aside = MoveRecoveryAside(dir.path());
+    QVERIFY(!HasRecovery(dir.path()));
+    QCOMPARE(contents(aside), QByteArray("VPMR"));
 }
 
 void tst_Recovery::sameMapIgnoresRowsAboveCount()
@@ -134,9 +173,8 @@ void tst_Recovery::sameMapIgnoresRowsAboveCount()
 
 void tst_Recovery::pathInUserDataFolder()
 {
-    QCOMPARE(QFileInfo(RecoveryPath()).path(),
-             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    QVERIFY(RecoveryPath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    QCOMPARE(RecoveryFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(RecoveryFolder().startsWith(qEnvironmentVariable("XDG_DATA_HOME") + u'/'));
 }
 
 QTEST_GUILESS_MAIN(tst_Recovery)

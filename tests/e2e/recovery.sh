@@ -12,7 +12,7 @@ e2e_start_x wm
 e2e_install "$1"
 e2e_wide_map_window
 e2e_write_bmp "$E2E_DIR/crash.bmp" 400 300 18 52 86
-recovery="$XDG_DATA_HOME/$(basename "$E2E_PROGRAM")/recovery.json"
+recovery="$XDG_DATA_HOME/$(basename "$E2E_PROGRAM")"
 
 move_to() {
     xdotool mousemove --sync $((px0 + $1)) $((py0 + $2))
@@ -67,7 +67,14 @@ make_map() {
     xdotool type --delay 20 "; typed by hand"
 }
 
-has_recovery_with() { [ -f "$recovery" ] && grep -q "$1" "$recovery"; }
+# The recovery files keep their texts as UTF-16.
+has_recovery_with() {
+    python3 -c 'import glob, sys
+text = sys.argv[1].encode("utf-16-be")
+sys.exit(not any(text in open(f, "rb").read() for f in glob.glob(sys.argv[2] + "/*.dat")))' \
+        "$1" "$recovery"
+}
+no_recovery() { ! compgen -G "$recovery/*.dat" >/dev/null; }
 title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 
 e2e_log "the map made and saved"
@@ -75,7 +82,7 @@ make_map
 e2e_until 10 title_is "$title*" || e2e_fail "the title does not show unsaved work"
 save_as "$E2E_DIR/before.txt"
 e2e_until 10 title_is "$title - before.txt" || e2e_fail "the title does not name the saved file"
-[ ! -e "$recovery" ] || e2e_fail "a saved map left its recovery file"
+no_recovery || e2e_fail "a saved map left its recovery file"
 e2e_key "$wid" ctrl+e
 e2e_wait_exit || e2e_fail "File > Exit did not end the program"
 
@@ -108,5 +115,5 @@ e2e_until 10 cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" ||
 $(od -c "$E2E_DIR/after.txt" 2>/dev/null | head -40)"
 e2e_key "$wid" ctrl+e
 e2e_wait_exit || e2e_fail "File > Exit did not end the program"
-[ ! -e "$recovery" ] || e2e_fail "a clean end left the recovery file"
+no_recovery || e2e_fail "a clean end left the recovery file"
 e2e_log "passed"

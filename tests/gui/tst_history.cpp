@@ -76,7 +76,7 @@ private:
 void tst_History::init()
 {
     QFile::remove(ConfigPath());
-    QFile::remove(RecoveryPath());
+    RemoveRecovery(RecoveryFolder());
     ResetMapData();
     map = &showMap();
     showPlainPicture(map->picPic, {300, 200}, QColor(20, 40, 60));

@@ -69,7 +69,7 @@ void tst_Unsaved::init()
 {
     RestartProgram();
     QFile::remove(ConfigPath());
-    QFile::remove(RecoveryPath());
+    RemoveRecovery(RecoveryFolder());
     ResetMapData();
     map = &showMap();
     showPlainPicture(map->picPic, {300, 200}, QColor(20, 40, 60));
@@ -133,7 +133,7 @@ void tst_Unsaved::promptBeforeDropping()
     if (!unsaved)
         map->mapOpened();
     QCOMPARE(map->hasUnsavedChanges(), unsaved);
-    QCOMPARE(QFile::exists(RecoveryPath()), unsaved);
+    QCOMPARE(HasRecovery(RecoveryFolder()), unsaved);
     WriteIni(u"form"_s, u"vertical"_s, u"True"_s, ConfigPath()); // the close writes False
     const QByteArray ini = fileBytes(ConfigPath());
     const MapShot before = MapShot::now();
@@ -187,7 +187,7 @@ void tst_Unsaved::promptBeforeDropping()
     else
         QCOMPARE(fileBytes(ConfigPath()), ini);
     // Only a clean end or a save gives the recovery file up.
-    QCOMPARE(QFile::exists(RecoveryPath()), unsaved && !ends && !saved);
+    QCOMPARE(HasRecovery(RecoveryFolder()), unsaved && !ends && !saved);
 }
 
 void tst_Unsaved::titleShowsState()
@@ -225,36 +225,43 @@ void tst_Unsaved::typingPauseWritesRecovery()
 {
     map->txtMap->moveCursor(QTextCursor::End);
     QTest::keyClicks(map->txtMap, u"hand"_s);
-    QVERIFY(!QFile::exists(RecoveryPath()));
-    QTRY_VERIFY(QFile::exists(RecoveryPath()));
-    QString error;
-    const std::optional<Recovery> written = ParseRecovery(fileBytes(RecoveryPath()), error);
-    QVERIFY2(written, qPrintable(error));
-    QVERIFY(written->map.code.endsWith(u"hand"_s));
+    QVERIFY(!HasRecovery(RecoveryFolder()));
+    QTRY_VERIFY(HasRecovery(RecoveryFolder()));
+    const FoundRecovery written = FindRecovery(RecoveryFolder());
+    QCOMPARE(written.state, FoundRecovery::Found);
+    QVERIFY(written.recovery.map.code.endsWith(u"hand"_s));
 }
 
 void tst_Unsaved::recoveryOffered_data()
 {
-    QTest::addColumn<QString>("file"); // "map", "map without picture", or bytes of a bad file
+    QTest::addColumn<QString>("picture"); // empty: the file holds bytes instead of a map
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("restored");
     QTest::addColumn<bool>("fileKept");
 
-    QTest::newRow("restored") << u"map"_s << QStringList{u"Yes"_s} << true << true;
-    QTest::newRow("declined") << u"map"_s << QStringList{u"No"_s} << false << false;
+    const QByteArray whole = SerializeRecovery({MapRecord(), QDateTime::currentDateTimeUtc()});
+    QByteArray newer = whole;
+    newer[7] = 9;
+    const QStringList ok{u"Ok"_s};
+    QTest::newRow("restored") << u"bg.bmp"_s << QByteArray() << QStringList{u"Yes"_s} << true
+                              << true;
+    QTest::newRow("declined") << u"bg.bmp"_s << QByteArray() << QStringList{u"No"_s} << false
+                              << false;
     QTest::newRow("picture gone, areas taken")
-        << u"map without picture"_s << QStringList{u"Yes"_s, u"Yes"_s} << true << true;
+        << u"gone.bmp"_s << QByteArray() << QStringList{u"Yes"_s, u"Yes"_s} << true << true;
     QTest::newRow("picture gone, kept for later")
-        << u"map without picture"_s << QStringList{u"Yes"_s, u"No"_s} << false << true;
-    QTest::newRow("empty") << QString() << QStringList{u"Ok"_s} << false << false;
-    QTest::newRow("cut short") << u"{\"format\":1,\"rects\":["_s << QStringList{u"Ok"_s} << false
+        << u"gone.bmp"_s << QByteArray() << QStringList{u"Yes"_s, u"No"_s} << false << true;
+    QTest::newRow("empty") << QString() << QByteArray() << ok << false << false;
+    QTest::newRow("cut short") << QString() << whole.first(whole.size() - 3) << ok << false
                                << false;
-    QTest::newRow("newer format") << u"{\"format\":7}"_s << QStringList{u"Ok"_s} << false << false;
+    QTest::newRow("newer format") << QString() << newer << ok << false << false;
 }
 
 void tst_Unsaved::recoveryOffered()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, bytes);
     QFETCH(QStringList, answers);
     QFETCH(bool, restored);
     QFETCH(bool, fileKept);
@@ -266,23 +273,21 @@ void tst_Unsaved::recoveryOffered()
     const MapShot before = MapShot::now();
 
     MapRecord saved;
-    const bool isMap = file.startsWith(u"map"_s);
+    const bool isMap = !picture.isEmpty();
     if (isMap) {
         saved.rects[1] = {u"10"_s, u"12"_s, u"200"_s, u"80.5"_s, {}, {}, u"main"_s};
         saved.rects[2] = {u"30"_s, u"90"_s, u"5"_s, u"40"_s, {}, {}, u"score box"_s};
         saved.rectCount = 2;
         saved.rectColor = 0xedcba9;
-        const QString picture =
-            file == u"map"_s ? dir.filePath(u"bg.bmp"_s) : dir.filePath(u"gone.bmp"_s);
-        saved.mapInfo = {picture, QFileInfo(picture).fileName(), u"Jo"_s};
+        saved.mapInfo = {dir.filePath(picture), picture, u"Jo"_s};
         saved.code = u"main = (10,12,200,80.5)\u2029typed\u2028by hand"_s;
         QString error;
-        QVERIFY(WriteRecovery({saved, QDateTime::currentDateTimeUtc()}, RecoveryPath(), error));
+        QVERIFY(WriteRecovery({saved, QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error));
     } else {
-        QVERIFY(QDir().mkpath(QFileInfo(RecoveryPath()).path()));
-        QFile bad(RecoveryPath());
+        QVERIFY(QDir().mkpath(RecoveryFolder()));
+        QFile bad(RecoveryFolder() + u"/recovery-a.dat"_s);
         QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write(file.toUtf8());
+        QCOMPARE(bad.write(bytes), bytes.size());
     }
 
     ModalAnswers modal;
@@ -303,18 +308,18 @@ void tst_Unsaved::recoveryOffered()
     } else {
         QVERIFY2(modal.messages[0].startsWith(u"The recovery file could not be read"_s),
                  qPrintable(modal.messages[0]));
-        QCOMPARE(fileBytes(RecoveryPath() + u".damaged"_s), file.toUtf8());
+        QCOMPARE(fileBytes(RecoveryFolder() + u"/recovery-a.dat.damaged"_s), bytes);
     }
 
     if (restored) {
         QVERIFY(map->mapRecord() == saved);
         QCOMPARE(map->picPic->drawingCount(), 2);
-        QCOMPARE(map->picPic->isVisibleTo(map), file == u"map"_s);
+        QCOMPARE(map->picPic->isVisibleTo(map), picture == u"bg.bmp"_s);
         QCOMPARE(map->windowTitle(), u"Varnok Plindar Maker*"_s);
     } else {
         QVERIFY(MapShot::now() == before);
     }
-    QCOMPARE(QFile::exists(RecoveryPath()), fileKept);
+    QCOMPARE(HasRecovery(RecoveryFolder()), fileKept);
 }
 
 QTEST_MAIN(tst_Unsaved)
