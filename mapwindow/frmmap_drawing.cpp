@@ -36,9 +36,8 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
     newAreaBefore.rectColor = colorBeforeArea;
     ++RectCount;
     if (RectCount > MaxRects) {
-        // Back at the limit before the message: its event loop redraws the areas.
-        RectCount = MaxRects;
         QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
+        RectCount = MaxRects;
         return;
     }
     auto &row = Rects[RectCount];

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -246,7 +248,8 @@ void frmMap::txtMap_MouseMove()
 
 void frmMap::ShowRects()
 {
-    const int n = RectCount;
+    // RectCount stands at 61 while the area limit's message is up, and its event loop redraws.
+    const int n = std::min<int>(RectCount, MaxRects);
     for (int i = 1; i <= n; ++i) {
         const auto &row = Rects[i];
         picPic->DrawRect(QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,7 +101,7 @@ QRect frmMapAreaList::designFrameTwips() const
 
 void frmMapAreaList::follow()
 {
-    const int count = RectCount;
+    const int count = std::min<int>(RectCount, MaxRects);
     while (shownCount > count) {
         delete lstAreas->takeTopLevelItem(--shownCount);
         shown[shownCount + 1] = {};

@@ -39,7 +39,7 @@ bool MapRecord::sameMap(const MapRecord &other) const
 {
     if (rectCount != other.rectCount || mapInfo != other.mapInfo || code != other.code)
         return false;
-    for (int r = 1; r <= rectCount; ++r) {
+    for (int r = 1; r <= std::min<int>(rectCount, MaxRects); ++r) {
         if (rects[r] != other.rects[r])
             return false;
     }
