@@ -134,7 +134,7 @@ void frmMap::mapChanged()
 
 void frmMap::updateTitle()
 {
-    // The design's caption while nothing has been saved or changed.
+    // The plain caption while no map has been saved or changed.
     QString title = ProgramName;
     if (!savedFile.isEmpty())
         title += u" - "_s + QFileInfo(savedFile).fileName();

@@ -105,7 +105,7 @@ done
 [ -n "$question" ] || e2e_fail "the offer is not a window of its own"
 e2e_focus "$question"
 xdotool key --clearmodifiers Return # Yes, the default
-e2e_until 10 _e2e_no_window "$title" || e2e_fail "the offer did not close"
+e2e_window_gone "$title"
 wid=$(map_window)
 e2e_until 10 title_is "$title*" || e2e_fail "the restored map is not marked unsaved"
 
