@@ -5,7 +5,6 @@
 #include "inifile.h"
 
 #include <QAction>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>

@@ -271,6 +271,7 @@ void frmMap::offerRecovery()
     Drawing = false;
     picPic->setPicture(std::move(picture));
     picPic->setVisible(!picPic->picture().isNull());
+    SetScrollBars(); // no resize follows, as it does after File > Open
     undoStack->clear();
     savedMap = MapRecord();
     savedFile.clear();

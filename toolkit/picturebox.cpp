@@ -113,6 +113,32 @@ void PictureBox::paintEvent(QPaintEvent *event)
         paintMarks(painter, bounds);
 }
 
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
+                   float(p.y()));
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
+                   float(p.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
+                 float(p.y()));
+}
+
 void PictureBox::setMarks(const QList<std::pair<QPointF, QPointF>> &corners, std::int32_t color)
 {
     QList<QRect> rects;
@@ -144,30 +170,4 @@ void PictureBox::paintMarks(QPainter &painter, const QRect &bounds) const
         painter.fillRect(QRect(r.left(), r.top(), 3, r.height()), color);
         painter.fillRect(QRect(r.right() - 2, r.top(), 3, r.height()), color);
     }
-}
-
-void PictureBox::mousePressEvent(QMouseEvent *event)
-{
-    const QPointF p = event->position();
-    emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
-                   float(p.y()));
-}
-
-void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    mousePressEvent(event);
-}
-
-void PictureBox::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPointF p = event->position();
-    emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
-                   float(p.y()));
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPointF p = event->position();
-    emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
-                 float(p.y()));
 }

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <utility>
 
+class QPainter;
+
 /// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
 /// outlines) kept as a short list painted over it, so a redraw costs the outlines, not the
 /// pixels, and a repaint by the window system keeps them.
-class QPainter;
-
 class PictureBox : public QWidget
 {
     Q_OBJECT
