@@ -75,6 +75,9 @@ void frmMap::createHistory(QMenu *mnuEdit)
     connect(txtMap, &QPlainTextEdit::textChanged, this, [this] {
         updateTitle();
         typingPause->start();
+        // The pane is rebuilt after the areas change, and emptied as another picture opens.
+        if (frmMapAreaList *list = Loaded<frmMapAreaList>())
+            list->follow();
     });
 }
 

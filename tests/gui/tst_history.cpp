@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmaparealist.h"
+#include "frmmapnew.h"
 #include "frmmapnewarea.h"
 #include "frmmapnewareaalignment.h"
 #include "inifile.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,7 @@ private slots:
     void listOpensProperties_data();
     void listOpensProperties();
     void listDisabledWithMap();
+    void openingClearsListAndHistory();
     void listKeepsPlacement();
 
 private:
@@ -462,6 +465,43 @@ void tst_History::listDisabledWithMap()
     QVERIFY(!list->isEnabled());
     QTest::keyClick(dialog->cmbMapNewArea[4], Qt::Key_Return);
     QVERIFY(list->isEnabled());
+}
+
+void tst_History::openingClearsListAndHistory()
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(u"next.bmp"_s);
+    QImage image(50, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QVERIFY(image.save(picture));
+    step(u"draw a"_s);
+    step(u"draw b"_s);
+    frmMapAreaList *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->lstAreas->topLevelItemCount(), 2);
+
+    ModalAnswers answers;
+    answers.press(QMessageBox::Discard);
+    answers.then([&picture](QWidget *chooser) {
+        auto *name = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        QTest::keyClicks(name, picture);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    map->activateWindow(); // File > Open is the map's own key
+    QVERIFY(waitActive(map));
+    QTest::keyClick(map, Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(!answers.pending());
+    QCOMPARE(list->lstAreas->topLevelItemCount(), 0);
+    QVERIFY(!list->isEnabled()); // while the New Map dialog names the map
+
+    frmMapNew *naming = Loaded<frmMapNew>();
+    QVERIFY(waitActive(naming));
+    QTest::keyClick(naming->txtMapNew[0], Qt::Key_Return);
+    QTRY_VERIFY(!Loaded<frmMapNew>());
+    QVERIFY(list->isEnabled());
+    QVERIFY(!map->mnuEditUndo->isEnabled());
+    QVERIFY(!map->mnuEditRedo->isEnabled());
+    QVERIFY(!map->hasUnsavedChanges());
 }
 
 void tst_History::listKeepsPlacement()
