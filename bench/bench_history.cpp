@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -112,38 +114,55 @@ void SendMove(PictureBox *picture, QPointF pos)
     QApplication::sendEvent(picture, &move);
 }
 
-// A pointer move while an area is drawn over 60 others, without the area list (0) and with
-// the list open and one area chosen and marked (1).
-void PointerMoveWithList(benchmark::State &state)
+// A pointer move while an area is drawn over 60 others, without the area list and with the
+// list open and one area chosen and marked, in rounds that take turns so that the machine's
+// load falls on both alike: the medians, and the median of the per-round ratios.
+void PointerMoveListRatio(benchmark::State &state)
 {
     frmMap &map = ShownMap();
     SixtyAreas(map);
-    const bool withList = state.range(0) == 1;
-    if (withList) {
-        frmMapAreaList &list = Form<frmMapAreaList>();
-        list.show();
-        QCoreApplication::processEvents();
-        list.lstAreas->topLevelItem(11)->setSelected(true);
-    }
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20),
                       map.picPic->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(map.picPic, &press);
     QCoreApplication::processEvents();
-
-    int i = 0;
+    const auto moves = [&map] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 400; ++i) {
+            SendMove(map.picPic, QPointF(300 + (i & 7), 250 + (i & 3)));
+            QCoreApplication::processEvents();
+        }
+        return double(timer.nsecsElapsed()) / 400e3;
+    };
+    QList<double> ratios, without, with;
     for (auto _ : state) {
-        SendMove(map.picPic, QPointF(300 + (i & 7), 250 + (i & 3)));
-        ++i;
-        QCoreApplication::processEvents();
+        for (int round = 0; round < 9; ++round) {
+            Unload<frmMapAreaList>();
+            QCoreApplication::processEvents();
+            without.append(moves());
+            frmMapAreaList &list = Form<frmMapAreaList>();
+            list.show();
+            list.lstAreas->topLevelItem(11)->setSelected(true);
+            QCoreApplication::processEvents();
+            with.append(moves());
+            ratios.append(with.last() / without.last());
+        }
     }
-    state.counters["marks"] = double(map.picPic->marks().size());
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["without_us"] = median(without);
+    state.counters["with_us"] = median(with);
+    state.counters["ratio"] = median(ratios);
+    state.counters["limit"] = 1.1;
     map.Drawing = false;
     Unload<frmMapAreaList>();
     map.picPic->setMarks({}, 0);
     map.mapOpened();
 }
-BENCHMARK(PointerMoveWithList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PointerMoveListRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
