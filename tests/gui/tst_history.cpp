@@ -55,6 +55,7 @@ private slots:
     void changeSequences_data();
     void changeSequences();
     void limitHoldsAfterUndo();
+    void keysWorkInCodePane();
 
     void listFollowsTable();
     void listDeleteRenumbers_data();
@@ -281,6 +282,24 @@ void tst_History::limitHoldsAfterUndo()
     QVERIFY(Rects == full);
     QCOMPARE(map->mnuEditUndo->text(), u"&Undo New Area"_s);
     QVERIFY(!map->mnuEditRedo->isEnabled());
+}
+
+// The code pane has editing keys of its own; the menu's undo and redo keys win over them.
+void tst_History::keysWorkInCodePane()
+{
+    const MapShot start = MapShot::now();
+    step(u"draw main"_s);
+    const MapShot drawn = MapShot::now();
+    QVERIFY(waitActive(map));
+    map->txtMap->setFocus();
+    map->txtMap->moveCursor(QTextCursor::End);
+    QTest::keyClick(map->txtMap, Qt::Key_Backspace, Qt::AltModifier);
+    QVERIFY(MapShot::now() == start);
+    QTest::keyClick(map->txtMap, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(MapShot::now() == drawn);
+    QTest::keyClick(map->txtMap, Qt::Key_Backspace, Qt::AltModifier);
+    QTest::keyClick(map->txtMap, Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+    QVERIFY(MapShot::now() == drawn);
 }
 
 void tst_History::listFollowsTable()
