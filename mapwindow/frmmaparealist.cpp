@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 330; // pixels, outer frame
-constexpr int DesignHeight = 320;
+constexpr int DefaultWidth = 330; // pixels, outer frame
+constexpr int DefaultHeight = 320;
 constexpr int MinimumWidthTwips = 3000;
 constexpr int MinimumHeightTwips = 2000;
 
@@ -66,7 +66,7 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
     layout->addLayout(buttons);
 
     setMinimumFrameTwips(MinimumWidthTwips, MinimumHeightTwips);
-    resize(DesignWidth, DesignHeight);
+    resize(DefaultWidth, DefaultHeight);
 }
 
 void frmMapAreaList::Form_Load()
@@ -84,7 +84,7 @@ QRect frmMapAreaList::designFrameTwips() const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    QRect frame(0, 0, DesignWidth, DesignHeight);
+    QRect frame(0, 0, DefaultWidth, DefaultHeight);
     if (const frmMap *map = Loaded<frmMap>()) {
         const QRect owner = map->frameGeometry();
         frame.moveTopLeft(owner.topRight() + QPoint(1, 0));
