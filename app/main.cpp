@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(u"" PLINDAR_APP_ID ""_s);
     frmMap &map = Form<frmMap>();
     map.show();
+    map.offerRecovery();
     // Once the window is up, so that any message about the file stands over it.
     if (!file.isEmpty())
         QTimer::singleShot(0, &map, [&map, file] { map.openPath(file); });

@@ -117,6 +117,7 @@ void frmMapNew::acceptMap()
     SaveFormPos(*this);
     frmMap &map = Form<frmMap>();
     map.txtMap->setPlainText(HeaderLines() + ImageLine());
+    map.mapOpened();
     close();
     SetFormEnabled(&map, true);
 }
@@ -127,5 +128,6 @@ void frmMapNew::closeMap()
     close();
     frmMap &map = Form<frmMap>();
     map.picPic->hide();
+    map.mapOpened();
     SetFormEnabled(&map, true);
 }

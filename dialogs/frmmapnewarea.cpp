@@ -141,8 +141,10 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         hide();
         SetFormEnabled(&map, true);
         RebuildCodePane();
+        map.commitChange(u"New Area"_s, map.newAreaBefore);
         break;
-    case 2:
+    case 2: {
+        const MapRecord before = map.mapRecord();
         StoreBoxes(scrMapNewArea->value());
         SetPropertiesMode(false);
         SaveFormPos(*this);
@@ -150,7 +152,9 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         SetFormEnabled(&map, true);
         BringToFront(&map);
         RebuildCodePane();
+        map.commitChange(u"Rename Area"_s, before);
         break;
+    }
     case 0:
         // Renaming gives nothing up: only the area just drawn is taken back.
         if (PropertiesMode) {

@@ -268,6 +268,9 @@ void frmMapNewAreaAlignment::finishAlignment(bool cancel)
         // The preview still shows the abandoned positions.
         redraw();
     }
-    Form<frmMap>().txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
+    frmMap &map = Form<frmMap>();
+    map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
+    if (!cancel)
+        map.commitChange(u"Alignment"_s, map.alignmentBefore);
     SaveFormPos(*this);
 }

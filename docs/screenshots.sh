@@ -196,7 +196,7 @@ e2e_until 10 shows 324 126 "$outline" || e2e_fail "no rubber band after the resi
 read -r cx cy cw ch < <(e2e_geometry "$wid")
 python3 "$E2E_TMP/grab.py" blank $((cx + cw - 4)) $((cy + ch - 16)) 4 14 ||
     e2e_fail "the read-out runs off the status strip"
-shot "Varnok Plindar Maker" rubber-band.png
+shot "Varnok Plindar Maker\\*" rubber-band.png
 name_area infobox new-area.png
 first_corner 16 221 103 273
 name_area play
@@ -223,7 +223,7 @@ e2e_close_window "$dialog"
 e2e_window_gone "Area Alignment"
 
 e2e_until 10 shows 134 26 "$outline" || e2e_fail "the outlines are not drawn again"
-shot "Varnok Plindar Maker" map-window.png
+shot "Varnok Plindar Maker\\*" map-window.png
 e2e_key "$wid" ctrl+s
 e2e_focus "$(e2e_wait_window "Save As")"
 xdotool type --delay 20 "$E2E_DIR/skin.txt"

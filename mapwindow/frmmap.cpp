@@ -1,5 +1,6 @@
 #include "frmmap.h"
 
+#include "frmmaparealist.h"
 #include "frmmapnewarea.h"
 #include "inifile.h"
 
@@ -71,6 +72,7 @@ void frmMap::createMenus()
 
     QMenu *mnuEdit = menuBar()->addMenu(u"&Edit"_s);
     mnuEdit->setObjectName(u"mnuEdit"_s);
+    createHistory(mnuEdit);
     mnuEditSelection =
         item(mnuEdit, "mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     mnuEditAreaProperties =
@@ -90,6 +92,9 @@ void frmMap::createMenus()
         item(mnuview, "mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
     mnuview->addSeparator();
     mnuviewShips = item(mnuview, "mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    mnuview->addSeparator();
+    mnuViewAreaList = item(mnuview, "mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
+    mnuViewAreaList->setCheckable(true);
 
     QMenu *mnuhelp = menuBar()->addMenu(u"&Help"_s);
     mnuhelp->setObjectName(u"mnuhelp"_s);
@@ -110,6 +115,7 @@ void frmMap::createMenus()
     connect(mnuEditSelection, &QAction::triggered, this, &frmMap::mnuEditSelection_Click);
     connect(mnuEditAreaProperties, &QAction::triggered, this, &frmMap::mnuEditAreaProperties_Click);
     connect(mnuviewShips, &QAction::triggered, this, &frmMap::mnuviewShips_Click);
+    connect(mnuViewAreaList, &QAction::triggered, this, &frmMap::mnuViewAreaList_Click);
     connect(mnuviewabout, &QAction::triggered, this, &frmMap::mnuviewabout_Click);
 }
 
@@ -193,6 +199,9 @@ void frmMap::mnuViewToolbars_Click(int index)
 
 void frmMap::mnuExit_Click()
 {
+    if (!maySafelyDropMap(DropReason::Closing))
+        return;
+    RemoveRecovery(RecoveryFolder());
     EndProgram();
 }
 
@@ -222,6 +231,11 @@ void frmMap::Form_GotFocus()
 void frmMap::changeEvent(QEvent *event)
 {
     VbForm::changeEvent(event);
+    // The list works on the map: a dialog that holds the map holds the list too.
+    if (event->type() == QEvent::EnabledChange) {
+        if (QWidget *list = Loaded<frmMapAreaList>())
+            list->setEnabled(isEnabled());
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_GotFocus();
 }

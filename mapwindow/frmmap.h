@@ -2,6 +2,7 @@
 
 #include "commondialog.h"
 #include "picturebox.h"
+#include "recovery.h"
 #include "toolkit.h"
 
 #include <QMainWindow>
@@ -13,6 +14,8 @@ class QLabel;
 class QFrame;
 class QMenu;
 class QPlainTextEdit;
+class QTimer;
+class QUndoStack;
 
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
 /// Its controls and view variables are reachable program-wide, as the dialogs use them.
@@ -52,11 +55,14 @@ public:
     QAction *mnuSave = nullptr;
     QAction *mnuExit = nullptr;
     QAction *mnumakeskin = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
     QAction *mnuEditSelection = nullptr;
     QAction *mnuEditAreaProperties = nullptr;
     std::array<QAction *, 2> mnuViewOrientation{};
     std::array<QAction *, 2> mnuViewToolbars{};
     QAction *mnuviewShips = nullptr;
+    QAction *mnuViewAreaList = nullptr;
     QAction *mnuviewabout = nullptr;
 
     // View variables
@@ -72,13 +78,15 @@ public:
     // Commands
     void mnuFileNew_Click();
     void mnuFileOpenSkinCode_Click();
-    void mnuSave_Click();
+    /// True when the skin code was written.
+    bool mnuSave_Click();
     void mnuExit_Click();
     void mnuEditSelection_Click();
     void mnuEditAreaProperties_Click();
     void mnuViewOrientation_Click(int index);
     void mnuViewToolbars_Click(int index);
     void mnuviewShips_Click();
+    void mnuViewAreaList_Click();
     void mnuviewabout_Click();
 
     // Every road that opens a map (menu, command line, drop, recent list) ends in one of these.
@@ -88,6 +96,30 @@ public:
     void openPath(const QString &path);
     /// The last maps opened or saved, newest first, between two separators in File.
     QList<QAction *> mnuRecent;
+
+    // The map's history, its saved state and its recovery file
+    enum class DropReason { Closing, OpeningPicture };
+    /// Asks whether to save unsaved work first; false when the author cancels or the save
+    /// fails, and the map must stay.
+    bool maySafelyDropMap(DropReason reason);
+    bool hasUnsavedChanges() const;
+    /// The map data with the code pane's text.
+    MapRecord mapRecord() const;
+    /// One undo step from before to the map as it is now; none when nothing changed.
+    void commitChange(const QString &name, const MapRecord &before);
+    /// Puts the map back as it was recorded and redraws it.
+    void restoreMap(const MapRecord &map);
+    /// A new map is on show: no history, nothing unsaved, no recovery file; file is the skin
+    /// code it came from, if any.
+    void mapOpened(const QString &file = {});
+    /// Removes the areas of the given rows; later areas move up. One undo step.
+    void deleteAreas(QList<int> rows);
+    /// At start-up: offers the map a crash left behind.
+    void offerRecovery();
+    QUndoStack *undoStack = nullptr;
+    /// The map before the area now being named was drawn, and before the alignment now open.
+    MapRecord newAreaBefore;
+    MapRecord alignmentBefore;
 
     void picPic_MouseDown(int button, int shift, float x, float y);
     void picPic_MouseMove(int button, int shift, float x, float y);
@@ -101,6 +133,7 @@ protected:
     void Form_Unload() override;
     void Form_GotFocus();
 
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -112,8 +145,16 @@ private:
     void noteRecentFile(const QString &path);
     void forgetRecentFile(const QString &path);
     void showRecentFiles();
-    void pictureOpened(const QString &path);
     void skinCodeSaved(const QString &path);
+
+    /// The undo stack and its Undo and Redo items at the top of the Edit menu.
+    void createHistory(QMenu *mnuEdit);
+
+    /// After every change: title, area list, recovery file.
+    void mapChanged();
+    void updateTitle();
+    void keepRecovery();
+    void setPaneText(const QString &text);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -131,5 +172,9 @@ private:
     /// once the window system has framed the window.
     bool designPlaced = false;
     QString skinCodeFolder; // of the last skin code opened or saved
-    bool titleNamesFile = false;
+
+    std::int32_t colorBeforeArea = 0;
+    MapRecord savedMap;
+    QString savedFile;
+    QTimer *typingPause = nullptr;
 };

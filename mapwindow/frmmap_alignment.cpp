@@ -4,6 +4,7 @@
 void frmMap::mnuEditSelection_Click()
 {
     SetFormEnabled(this, false);
+    alignmentBefore = mapRecord();
     // A dialog closed a moment ago may still wait for its deferred deletion; every opening
     // starts from the initial state.
     Unload<frmMapNewAreaAlignment>();

@@ -23,6 +23,7 @@ QString AreaReadout(const QString &x1, const QString &y1, const QString &x2, con
 void frmMap::picPic_MouseDown(int, int, float x, float y)
 {
     if (!Drawing) {
+        colorBeforeArea = RectColor;
         StartX = RoundHalfEven(x);
         StartY = RoundHalfEven(y);
         RectColor = InverseColor(QString::number(picPic->Point(StartX, StartY)));
@@ -31,6 +32,8 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
     }
 
     Drawing = false;
+    newAreaBefore = mapRecord();
+    newAreaBefore.rectColor = colorBeforeArea;
     ++RectCount;
     if (RectCount > MaxRects) {
         QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);

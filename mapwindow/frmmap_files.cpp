@@ -65,6 +65,8 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
 
 void frmMap::mnuFileNew_Click()
 {
+    if (!maySafelyDropMap(DropReason::OpeningPicture))
+        return;
     SetFormEnabled(this, false);
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Image"_s;
@@ -100,20 +102,20 @@ void frmMap::openPicturePath(const QString &path)
     MapInfo[0] = path;
     MapInfo[1] = QFileInfo(path).fileName();
     picPic->setPicture(std::move(picture));
-    pictureOpened(path);
+    noteRecentFile(path);
     frmMapNew &naming = Form<frmMapNew>();
     naming.show();
     BringToFront(&naming);
 }
 
-void frmMap::mnuSave_Click()
+bool frmMap::mnuSave_Click()
 {
     CommonDialog::Settings settings;
     settings.Filter = u"Text Files (*.txt)"_s;
     settings.DefaultExt = u"txt"_s;
     settings.Flags = CommonDialog::cdlOFNOverwritePrompt | CommonDialog::cdlOFNPathMustExist;
     if (!CommonDialog1.ShowSave(this, settings))
-        return;
+        return false;
 
     // The pane keeps its line breaks as block and line separators; the reader wants CR LF.
     QString text = txtMap->document()->toRawText() + QChar::ParagraphSeparator;
@@ -127,13 +129,17 @@ void frmMap::mnuSave_Click()
     if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
         writeAll(file, *bytes) && file.commit()) {
         skinCodeSaved(CommonDialog1.FileName);
-        return;
+        savedMap = mapRecord();
+        savedFile = CommonDialog1.FileName;
+        mapChanged();
+        return true;
     }
     if (bytes)
         reason = file.errorString();
     QMessageBox::warning(this, windowTitle(),
                          u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
                              QDir::toNativeSeparators(CommonDialog1.FileName), reason));
+    return false;
 }
 
 void frmMap::mnuviewabout_Click()

@@ -1,12 +1,15 @@
 #include "frmmap.h"
 
 #include "formpos.h"
+#include "frmmaparealist.h"
 #include "inifile.h"
 #include "mapdata.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -245,12 +248,16 @@ void frmMap::txtMap_MouseMove()
 
 void frmMap::ShowRects()
 {
-    const int n = RectCount;
+    // RectCount stands at 61 while the area limit's message is up, and its event loop redraws.
+    const int n = std::min<int>(RectCount, MaxRects);
     for (int i = 1; i <= n; ++i) {
         const auto &row = Rects[i];
         picPic->DrawRect(QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),
                          QPointF(row[Col::X2].toFloat(), row[Col::Y2].toFloat()), RectColor);
     }
+    // Every change of the areas is drawn here, also the alignment's preview.
+    if (frmMapAreaList *list = Loaded<frmMapAreaList>())
+        list->follow();
 }
 
 bool frmMap::eventFilter(QObject *watched, QEvent *event)

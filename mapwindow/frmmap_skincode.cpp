@@ -25,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString ProgramTitle = u"Varnok Plindar Maker"_s;
 constexpr int RecentCount = 4;
 
 /// The one local file a drag carries; empty for several files, a folder, or anything else.
@@ -159,6 +158,8 @@ void frmMap::createFileDrops()
 
 void frmMap::mnuFileOpenSkinCode_Click()
 {
+    if (!maySafelyDropMap(DropReason::OpeningPicture))
+        return;
     SetFormEnabled(this, false);
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Skin Code"_s;
@@ -234,8 +235,7 @@ void frmMap::openSkinCodePath(const QString &path)
     ShowRects();
 
     skinCodeFolder = folder;
-    titleNamesFile = true;
-    setWindowTitle(QFileInfo(path).fileName() + u" - "_s + ProgramTitle);
+    mapOpened(path);
     noteRecentFile(path);
     if (!code.skippedLines.isEmpty())
         QMessageBox::information(this, windowTitle(),
@@ -245,24 +245,17 @@ void frmMap::openSkinCodePath(const QString &path)
 
 void frmMap::openPath(const QString &path)
 {
+    if (!maySafelyDropMap(DropReason::OpeningPicture))
+        return;
     if (isSkinCode(path))
         openSkinCodePath(path);
     else
         openPicturePath(path);
 }
 
-void frmMap::pictureOpened(const QString &path)
-{
-    titleNamesFile = false;
-    setWindowTitle(ProgramTitle);
-    noteRecentFile(path);
-}
-
 void frmMap::skinCodeSaved(const QString &path)
 {
     skinCodeFolder = QFileInfo(path).absolutePath();
-    if (titleNamesFile)
-        setWindowTitle(QFileInfo(path).fileName() + u" - "_s + ProgramTitle);
     noteRecentFile(path);
 }
 

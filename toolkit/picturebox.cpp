@@ -109,6 +109,8 @@ void PictureBox::paintEvent(QPaintEvent *event)
         for (const QRect &side : sides(outline.rect))
             painter.fillRect(side, color);
     }
+    if (!marked.isEmpty())
+        paintMarks(painter, bounds);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -135,4 +137,37 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     const QPointF p = event->position();
     emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                  float(p.y()));
+}
+
+void PictureBox::setMarks(const QList<std::pair<QPointF, QPointF>> &corners, std::int32_t color)
+{
+    QList<QRect> rects;
+    for (const auto &[corner1, corner2] : corners) {
+        const QPoint a = corner1.toPoint();
+        const QPoint b = corner2.toPoint();
+        rects.append(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+    }
+    if (rects == marked && (color == markColor || rects.isEmpty()))
+        return;
+    for (const QRect &rect : std::as_const(marked))
+        update(rect.adjusted(-1, -1, 1, 1));
+    marked = std::move(rects);
+    markColor = color;
+    for (const QRect &rect : std::as_const(marked))
+        update(rect.adjusted(-1, -1, 1, 1));
+}
+
+void PictureBox::paintMarks(QPainter &painter, const QRect &bounds) const
+{
+    const QColor color(markColor & 0xff, markColor >> 8 & 0xff, markColor >> 16 & 0xff);
+    for (const QRect &mark : marked) {
+        const QRect r = mark.adjusted(-1, -1, 1, 1);
+        if (!r.intersects(bounds))
+            continue;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 3), color);
+        painter.fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), color);
+        painter.fillRect(QRect(r.left(), r.top(), 3, r.height()), color);
+        painter.fillRect(QRect(r.right() - 2, r.top(), 3, r.height()), color);
+    }
 }

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
+
+class QPainter;
 
 /// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
 /// outlines) kept as a short list painted over it, so a redraw costs the outlines, not the
@@ -34,6 +37,12 @@ public:
 
     int drawingCount() const { return int(outlines.size()); }
 
+    /// Rectangles singled out over everything else, each spanned by two corners as DrawRect
+    /// takes them and drawn three pixels thick around its outline; they stay, also through
+    /// Cls, until the next call replaces them.
+    void setMarks(const QList<std::pair<QPointF, QPointF>> &corners, std::int32_t color);
+    const QList<QRect> &marks() const { return marked; }
+
 signals:
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
@@ -47,6 +56,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintMarks(QPainter &painter, const QRect &bounds) const;
+
     struct Outline
     {
         QRect rect; // normalized; both corners inside
@@ -54,4 +65,6 @@ private:
     };
     QImage stored;
     QList<Outline> outlines; // bottom to top
+    QList<QRect> marked;     // normalized, as the outlines
+    std::int32_t markColor = 0;
 };

@@ -161,7 +161,7 @@ private slots:
     void cancelledSaveWritesNothing();
 
 private:
-    /// A map with two areas drawn, skin code in the pane and an earlier picture.
+    /// A map with two areas drawn, skin code in the pane and an earlier picture, all saved.
     void makeMapWithAreas();
     /// The New Map dialog that File > Open shows, answered with an author and Enter.
     void nameAuthor(const QString &author);
@@ -195,6 +195,7 @@ void tst_Files::init()
     map.picPic->hide();
     map.Drawing = false;
     SetFormEnabled(&map, true);
+    map.mapOpened(); // nothing unsaved: these commands go ahead without asking
     answers = new ModalAnswers;
 }
 
@@ -226,6 +227,7 @@ void tst_Files::makeMapWithAreas()
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
     map.ShowRects();
     QCOMPARE(map.picPic->drawingCount(), 2);
+    map.mapOpened();
 }
 
 void tst_Files::nameAuthor(const QString &author)

@@ -99,6 +99,9 @@ void TestFrmMapLife::menuBar_data()
     row("mnuSave", u"&Save"_s, Qt::CTRL | Qt::Key_S, true);
     row("mnuExit", u"&Exit"_s, Qt::CTRL | Qt::Key_E, true);
     row("mnumakeskin", u"&Make Skin"_s, {}, false);
+    // Ctrl+Z and Ctrl+Y stay with the strip items: the standard alternatives.
+    row("mnuEditUndo", u"&Undo"_s, Qt::ALT | Qt::Key_Backspace, false);
+    row("mnuEditRedo", u"&Redo"_s, Qt::CTRL | Qt::SHIFT | Qt::Key_Z, false);
     row("mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     row("mnuEditAreaProperties", u"&Area Properties"_s, Qt::CTRL | Qt::Key_A, true);
     row("mnuViewOrientation0", u"&Landscape"_s, Qt::CTRL | Qt::Key_L, true);
@@ -107,6 +110,7 @@ void TestFrmMapLife::menuBar_data()
     row("mnuViewToolbars0", u"&Toolbar"_s, Qt::CTRL | Qt::Key_Y, false);
     row("mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
     row("mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    row("mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
     row("mnuviewabout", u"&About"_s, {}, true);
 }
 
@@ -125,11 +129,17 @@ void TestFrmMapLife::menuBar()
     for (const QAction *menu : map.menuBar()->actions())
         titles.append(menu->text());
     QCOMPARE(titles, (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"&Help"_s}));
-    QStringList view;
-    for (const QAction *item : map.menuBar()->actions().at(2)->menu()->actions())
-        view.append(item->isSeparator() ? u"-"_s : item->text());
-    QCOMPARE(view, (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
-                                u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s}));
+    const auto items = [&map](int menu) {
+        QStringList captions;
+        for (const QAction *item : map.menuBar()->actions().at(menu)->menu()->actions())
+            captions.append(item->isSeparator() ? u"-"_s : item->text());
+        return captions;
+    };
+    QCOMPARE(items(1),
+             (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Selection"_s, u"&Area Properties"_s}));
+    QCOMPARE(items(2),
+             (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s, u"&Status Bar"_s,
+                          u"-"_s, u"&ShipSet"_s, u"-"_s, u"Area &List"_s}));
 }
 
 void TestFrmMapLife::startUp_data()

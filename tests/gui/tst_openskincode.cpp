@@ -108,7 +108,7 @@ private slots:
 
 private:
     QString fixture(const QString &name) const { return dir.filePath(name); }
-    /// A map drawn by hand, with areas, skin code and a picture, to be left alone.
+    /// A map drawn by hand and saved, with areas, skin code and a picture, to be left alone.
     void makeMap();
     void nameAuthor();
 
@@ -131,7 +131,7 @@ void tst_OpenSkinCode::init()
     map.txtMap->clear();
     map.picPic->setPicture(QImage());
     map.picPic->hide();
-    map.setWindowTitle(Title);
+    map.mapOpened();
     SetFormEnabled(&map, true);
     emit map.mnuFile->aboutToShow();
     answers = new ModalAnswers;
@@ -160,6 +160,7 @@ void tst_OpenSkinCode::makeMap()
     MapInfo = {u"/old/bg.jpg"_s, u"bg.jpg"_s, u"old author"_s};
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
     map.ShowRects();
+    map.mapOpened(); // as if just saved: no unsaved-changes question comes first
 }
 
 void tst_OpenSkinCode::nameAuthor()
@@ -237,7 +238,7 @@ void tst_OpenSkinCode::roundTrip()
     } else {
         QCOMPARE(RectColor, 0x123456);
     }
-    QCOMPARE(map.windowTitle(), name + u" - "_s + Title);
+    QCOMPARE(map.windowTitle(), Title + u" - "_s + name);
     QVERIFY(map.isEnabled());
     QVERIFY(!Loaded<frmMapNew>());
 
@@ -246,7 +247,7 @@ void tst_OpenSkinCode::roundTrip()
     answers->choose(saved);
     map.mnuSave->trigger();
     QCOMPARE(readFile(saved), bytes);
-    QCOMPARE(map.windowTitle(), u"saved.txt - "_s + Title);
+    QCOMPARE(map.windowTitle(), Title + u" - saved.txt"_s);
 }
 
 void tst_OpenSkinCode::refused_data()
@@ -524,7 +525,7 @@ void tst_OpenSkinCode::drops()
         nameAuthor();
         QCOMPARE(map.windowTitle(), Title);
     } else {
-        QCOMPARE(map.windowTitle(), u"dropped.txt - "_s + Title);
+        QCOMPARE(map.windowTitle(), Title + u" - dropped.txt"_s);
         QCOMPARE(map.txtMap->toPlainText(), HeaderLines().replace(u"\r\n"_s, u"\n"_s) +
                                                 u";Img SRC:\"bg.bmp\" Made By:skinner\n"
                                                 u"main = (1,2,3,4)\n"_s);
@@ -568,7 +569,7 @@ void tst_OpenSkinCode::opensByContent()
     }
     map.openPath(path);
     if (skinCode) {
-        QCOMPARE(map.windowTitle(), name + u" - "_s + Title);
+        QCOMPARE(map.windowTitle(), Title + u" - "_s + name);
         QCOMPARE(MapInfo[0], fixture(u"bg.bmp"_s));
     } else {
         QCOMPARE(MapInfo[0], path);

@@ -1,0 +1,239 @@
+#include "frmmaparealist.h"
+
+#include "frmmap.h"
+#include "frmmapnewarea.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DefaultWidth = 330; // pixels, outer frame
+constexpr int DefaultHeight = 320;
+constexpr int MinimumWidthTwips = 3000;
+constexpr int MinimumHeightTwips = 2000;
+
+// The tree's columns after the number, filled from these Rects columns.
+constexpr std::array<int, 5> ShownColumns{Col::Hotspot, Col::X1, Col::Y1, Col::X2, Col::Y2};
+
+} // namespace
+
+frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
+{
+    setWindowTitle(u"Areas"_s);
+
+    lstAreas = new QTreeWidget(this);
+    lstAreas->setObjectName(u"lstAreas"_s);
+    lstAreas->setColumnCount(1 + Columns);
+    lstAreas->setHeaderLabels({u"Area"_s, u"Hotspot"_s, u"X1"_s, u"Y1"_s, u"X2"_s, u"Y2"_s});
+    lstAreas->setRootIsDecorated(false);
+    lstAreas->setUniformRowHeights(true);
+    lstAreas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstAreas->setAllColumnsShowFocus(true);
+    lstAreas->header()->setStretchLastSection(false);
+    lstAreas->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstAreas->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lstAreas->installEventFilter(this);
+    connect(lstAreas, &QTreeWidget::itemSelectionChanged, this, &frmMapAreaList::markChosen);
+    connect(lstAreas, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        openProperties(lstAreas->indexOfTopLevelItem(item) + 1);
+    });
+
+    cmdDelete = new QPushButton(u"&Delete"_s, this);
+    cmdDelete->setObjectName(u"cmdDelete"_s);
+    cmdDelete->setToolTip(u"Delete the chosen areas"_s);
+    cmdDelete->setAutoDefault(false);
+    cmdDelete->setEnabled(false);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmMapAreaList::deleteChosen);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdDelete);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(lstAreas);
+    layout->addLayout(buttons);
+
+    setMinimumFrameTwips(MinimumWidthTwips, MinimumHeightTwips);
+    resize(DefaultWidth, DefaultHeight);
+}
+
+void frmMapAreaList::Form_Load()
+{
+    LoadFormPos(*this);
+    frmMap &map = Form<frmMap>();
+    // The map's keys work here too: the list's own toggle, undo and redo.
+    addActions({map.mnuViewAreaList, map.mnuEditUndo, map.mnuEditRedo});
+    setEnabled(map.isEnabled());
+    follow();
+}
+
+// Beside the map window's right edge, where it covers the least of the picture.
+QRect frmMapAreaList::designFrameTwips() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect frame(0, 0, DefaultWidth, DefaultHeight);
+    if (const frmMap *map = Loaded<frmMap>()) {
+        const QRect owner = map->frameGeometry();
+        frame.moveTopLeft(owner.topRight() + QPoint(1, 0));
+        if (frame.right() > available.right())
+            frame.moveRight(available.right());
+    } else {
+        frame.moveCenter(available.center());
+    }
+    const double tx = TwipsPerPixelX(this);
+    const double ty = TwipsPerPixelY(this);
+    return {qRound(frame.x() * tx), qRound(frame.y() * ty), qRound(frame.width() * tx),
+            qRound(frame.height() * ty)};
+}
+
+void frmMapAreaList::follow()
+{
+    const int count = std::min<int>(RectCount, MaxRects);
+    while (shownCount > count) {
+        delete lstAreas->takeTopLevelItem(--shownCount);
+        shown[shownCount + 1] = {};
+    }
+    for (int area = 1; area <= count; ++area) {
+        auto &cells = shown[area];
+        if (area > shownCount) {
+            auto *item = new QTreeWidgetItem(lstAreas);
+            item->setText(0, QString::number(area));
+            item->setTextAlignment(0, Qt::AlignRight);
+            for (int c = 1; c < 1 + Columns; ++c)
+                item->setTextAlignment(c, c == 1 ? Qt::AlignLeft : Qt::AlignRight);
+            shownCount = area;
+            for (int c = 0; c < Columns; ++c) {
+                cells[c] = Rects[area][ShownColumns[c]];
+                item->setText(1 + c, cells[c]);
+            }
+            continue;
+        }
+        for (int c = 0; c < Columns; ++c) {
+            const QString &stored = Rects[area][ShownColumns[c]];
+            if (cells[c] != stored) {
+                cells[c] = stored;
+                lstAreas->topLevelItem(area - 1)->setText(1 + c, stored);
+            }
+        }
+    }
+    markChosen();
+}
+
+QList<int> frmMapAreaList::chosenAreas() const
+{
+    QList<int> areas;
+    for (int i = 0; i < shownCount; ++i) {
+        if (lstAreas->topLevelItem(i)->isSelected())
+            areas.append(i + 1);
+    }
+    return areas;
+}
+
+void frmMapAreaList::markChosen()
+{
+    QList<std::pair<QPointF, QPointF>> corners;
+    if (isVisible()) {
+        for (QTreeWidgetItem *item : lstAreas->selectedItems()) {
+            const auto &row = Rects[lstAreas->indexOfTopLevelItem(item) + 1];
+            corners.append({QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),
+                            QPointF(row[Col::X2].toFloat(), row[Col::Y2].toFloat())});
+        }
+    }
+    cmdDelete->setEnabled(!corners.isEmpty());
+    Form<frmMap>().picPic->setMarks(corners, RectColor);
+}
+
+void frmMapAreaList::deleteChosen()
+{
+    const QList<int> areas = chosenAreas();
+    if (areas.isEmpty() || !isEnabled())
+        return;
+    lstAreas->clearSelection();
+    Form<frmMap>().deleteAreas(areas);
+    // The row after the removed ones stays chosen, so Delete can go on down the list.
+    if (shownCount > 0) {
+        QTreeWidgetItem *next = lstAreas->topLevelItem(std::min(areas.first(), shownCount) - 1);
+        lstAreas->setCurrentItem(next);
+        next->setSelected(true);
+    }
+}
+
+void frmMapAreaList::openProperties(int area)
+{
+    if (area < 1 || area > RectCount)
+        return;
+    Form<frmMap>().mnuEditAreaProperties_Click();
+    frmMapNewArea &properties = Form<frmMapNewArea>();
+    properties.scrMapNewArea->setValue(area);
+    BringToFront(&properties);
+}
+
+// Works on the map window: never hidden behind it.
+QWidget *frmMapAreaList::ownerForm() const
+{
+    return Loaded<frmMap>();
+}
+
+void frmMapAreaList::Form_Resize()
+{
+    SaveFormPos(*this);
+}
+
+void frmMapAreaList::Form_QueryUnload(int)
+{
+    SaveFormPos(*this);
+}
+
+void frmMapAreaList::moveEvent(QMoveEvent *event)
+{
+    VbForm::moveEvent(event);
+    if (isVisible() && !ProgramEnded())
+        SaveFormPos(*this);
+}
+
+void frmMapAreaList::showEvent(QShowEvent *event)
+{
+    VbForm::showEvent(event);
+    if (frmMap *map = Loaded<frmMap>())
+        map->mnuViewAreaList->setChecked(true);
+    markChosen();
+}
+
+void frmMapAreaList::hideEvent(QHideEvent *event)
+{
+    VbForm::hideEvent(event);
+    if (frmMap *map = Loaded<frmMap>()) {
+        map->mnuViewAreaList->setChecked(false);
+        map->picPic->setMarks({}, RectColor);
+    }
+}
+
+bool frmMapAreaList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstAreas && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete) {
+            deleteChosen();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QTreeWidgetItem *item = lstAreas->currentItem())
+                openProperties(lstAreas->indexOfTopLevelItem(item) + 1);
+            return true;
+        }
+    }
+    return VbForm::eventFilter(watched, event);
+}

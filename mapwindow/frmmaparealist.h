@@ -1,0 +1,52 @@
+#pragma once
+
+#include "mapdata.h"
+#include "toolkit.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+class QTreeWidget;
+
+/// The tool window "Areas": one row per area with its number, hotspot name and corners as
+/// stored. The chosen rows are marked on the picture; Delete removes them, Enter or a
+/// double-click opens Area Properties on one. Destroyed when closed.
+class frmMapAreaList : public VbForm<QWidget>
+{
+    Q_OBJECT
+public:
+    frmMapAreaList();
+
+    void Form_Load();
+    QRect designFrameTwips() const override;
+
+    /// Brings the rows and the marks up to date with the area table; cheap when nothing
+    /// changed, as it runs at every redraw of the outlines.
+    void follow();
+    /// The chosen areas' numbers, in area order.
+    QList<int> chosenAreas() const;
+
+    QTreeWidget *lstAreas = nullptr;
+    QPushButton *cmdDelete = nullptr;
+
+protected:
+    QWidget *ownerForm() const override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int unloadMode) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void markChosen();
+    void deleteChosen();
+    void openProperties(int area);
+
+    static constexpr int Columns = 5; // hotspot name, X1, Y1, X2, Y2
+    /// What the rows show, to skip the rows that did not change.
+    std::array<std::array<QString, Columns>, RectRows> shown;
+    int shownCount = 0;
+};
