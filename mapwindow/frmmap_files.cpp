@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -67,7 +68,8 @@ void frmMap::mnuFileNew_Click()
     SetFormEnabled(this, false);
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Image"_s;
-    settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)"_s;
+    // Where the design was made, *.jpg also matches photo.jpeg by its short name.
+    settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"_s;
     settings.InitDir = QCoreApplication::applicationDirPath();
     if (!CommonDialog1.ShowOpen(this, settings)) {
         SetFormEnabled(this, true);
@@ -80,11 +82,15 @@ void frmMap::mnuFileNew_Click()
     reader.setAllocationLimit(1024);
     QImage picture = reader.read();
     if (picture.isNull()) {
+        QString reason = reader.errorString();
+        // The reader reports every file it cannot open as not found; the system says why.
+        QFile file(CommonDialog1.FileName);
+        if (reader.error() == QImageReader::FileNotFoundError && !file.open(QIODevice::ReadOnly))
+            reason = file.errorString();
         SetFormEnabled(this, true);
-        QMessageBox::warning(
-            this, windowTitle(),
-            u"The picture could not be opened:\n%1\n\n%2"_s.arg(
-                QDir::toNativeSeparators(CommonDialog1.FileName), reader.errorString()));
+        QMessageBox::warning(this, windowTitle(),
+                             u"The picture could not be opened:\n%1\n\n%2"_s.arg(
+                                 QDir::toNativeSeparators(CommonDialog1.FileName), reason));
         return;
     }
 

@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
@@ -272,6 +274,7 @@ private slots:
     void cancelledOpenKeepsMap();
     void failedLoadKeepsMap_data();
     void failedLoadKeepsMap();
+    void unreadablePictureNamesTheReason();
     void openFinishesAreaBegunBefore();
     void openLeavesScrollingAlone();
 
@@ -367,11 +370,13 @@ void tst_Files::openChooserShowsImages()
 {
     const QString folder = fixture(u"listing"_s);
     QVERIFY(QDir().mkpath(folder));
-    const QStringList images{u"a.jpg"_s, u"b.gif"_s, u"c.bmp"_s, u"IMAGE.JPG"_s, u"Mixed.Gif"_s};
+    const QStringList images{u"a.jpg"_s,     u"b.gif"_s,      u"c.bmp"_s,    u"IMAGE.JPG"_s,
+                             u"Mixed.Gif"_s, u"photo.jpeg"_s, u"SCAN.JPEG"_s};
     for (const QString &name : images + QStringList{u"notes.txt"_s, u"photo.png"_s})
         writeFile(folder + u'/' + name, "x");
 
     QStringList listed;
+    QStringList patternsAgain;
     answers->then<QFileDialog>([&](QFileDialog *chooser) {
         answers->noteChooser(chooser);
         chooser->setDirectory(folder);
@@ -386,6 +391,11 @@ void tst_Files::openChooserShowsImages()
         // The folder is read in the background; the outcome is compared below.
         (void)QTest::qWaitFor([&] { return rows().size() >= images.size(); });
         listed = rows();
+        // The author picks the filter again from its box.
+        auto *types = chooser->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        emit types->activated(0);
+        emit types->textActivated(types->currentText());
+        patternsAgain = chooser->findChild<QFileSystemModel *>()->nameFilters();
         chooser->reject();
     });
     Form<frmMap>().mnuFileNew->trigger();
@@ -394,6 +404,7 @@ void tst_Files::openChooserShowsImages()
     QCOMPARE(answers->chooserFilters, QStringList{u"Image Formats (*.jpg *.gif *.bmp)"_s});
     QCOMPARE(answers->chooserFolders, QStringList{QCoreApplication::applicationDirPath()});
     QCOMPARE(listed, images);
+    QCOMPARE(patternsAgain, (QStringList{u"*.jpg"_s, u"*.jpeg"_s, u"*.gif"_s, u"*.bmp"_s}));
 }
 
 void tst_Files::openStartsNewMap_data()
@@ -514,6 +525,27 @@ void tst_Files::failedLoadKeepsMap()
     QCOMPARE(answers->messages.size(), 1);
     QVERIFY2(answers->messages[0].contains(path), qPrintable(answers->messages[0]));
     QVERIFY2(answers->messages[0].contains(reader.errorString()), qPrintable(answers->messages[0]));
+}
+
+void tst_Files::unreadablePictureNamesTheReason()
+{
+    const QString path = fixture(u"locked.jpg"_s);
+    QVERIFY(halves(8, 8).save(path, "JPEG"));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    {
+        Unprivileged user(true);
+        Form<frmMap>().mnuFileNew->trigger();
+    }
+    QFile::remove(path);
+
+    QCOMPARE(answers->messages.size(), 1);
+    const QString &message = answers->messages[0];
+    QVERIFY2(message.contains(path) && message.contains(qt_error_string(EACCES)),
+             qPrintable(message));
+    QVERIFY(Form<frmMap>().isEnabled());
+    QVERIFY(!Loaded<frmMapNew>());
 }
 
 void tst_Files::openFinishesAreaBegunBefore()
