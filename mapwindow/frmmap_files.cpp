@@ -22,9 +22,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// The text in Windows-1252, the code page of the platform that reads the skin code; a
-/// character that has no place in it becomes "?". Empty, with the system's reason in error,
-/// when the system has no converter.
-std::optional<QByteArray> toWindows1252(const QString &text, QString &error)
+/// character that has no place in it becomes "?", counted in replaced. Empty, with the
+/// system's reason in error, when the system has no converter.
+std::optional<QByteArray> toWindows1252(const QString &text, QString &error,
+                                        qsizetype *replaced = nullptr)
 {
     iconv_t converter = iconv_open("WINDOWS-1252", "UTF-32LE");
     if (converter == iconv_t(-1)) {
@@ -41,11 +42,48 @@ std::optional<QByteArray> toWindows1252(const QString &text, QString &error)
         char *out = &output;
         size_t inLeft = sizeof input;
         size_t outLeft = sizeof output;
-        iconv(converter, &in, &inLeft, &out, &outLeft);
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) == size_t(-1) && replaced)
+            ++*replaced;
         bytes.append(output);
     }
     iconv_close(converter);
     return bytes;
+}
+
+qsizetype replacedCharacters(const QString &text)
+{
+    QString error;
+    qsizetype replaced = 0;
+    toWindows1252(text, error, &replaced);
+    return replaced;
+}
+
+/// The names in the saved text that lost characters to "?", each once, as "name, saved as
+/// na?e": the areas' hotspot names, the author and the picture, then any other text.
+QStringList replacedNames(const QString &text)
+{
+    QStringList names;
+    for (int i = 1; i <= RectCount; ++i)
+        names << Rects[i][Col::Hotspot];
+    names << MapInfo[2] << MapInfo[1];
+    QStringList listed;
+    QString rest = text;
+    for (const QString &name : std::as_const(names)) {
+        if (name.isEmpty() || !text.contains(name) || replacedCharacters(name) == 0)
+            continue;
+        QString saved;
+        for (const uint code : name.toUcs4()) {
+            const char32_t character = code;
+            const QString one = QString::fromUcs4(&character, 1);
+            saved += replacedCharacters(one) > 0 ? u"?"_s : one;
+        }
+        listed << u"%1, saved as %2"_s.arg(name, saved);
+        rest.remove(name);
+    }
+    listed.removeDuplicates();
+    if (replacedCharacters(rest) > 0)
+        listed << u"other text of the code pane"_s;
+    return listed;
 }
 
 /// Writes on after a short write, so that a write that stops midway fails with the system's
@@ -123,10 +161,19 @@ void frmMap::mnuSave_Click()
     // fails in the final flush is otherwise committed cut short.
     QSaveFile file(CommonDialog1.FileName);
     QString reason;
-    const std::optional<QByteArray> bytes = toWindows1252(text, reason);
+    qsizetype replaced = 0;
+    const std::optional<QByteArray> bytes = toWindows1252(text, reason, &replaced);
     if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        writeAll(file, *bytes) && file.commit())
+        writeAll(file, *bytes) && file.commit()) {
+        // A hotspot name the reader would not know must not change silently.
+        if (replaced > 0)
+            QMessageBox::information(
+                this, windowTitle(),
+                u"The skin code was saved. Windows-1252, the code page it is written in, has "
+                u"no place for some characters; each became \"?\" in:\n\n%1"_s.arg(
+                    replacedNames(text).join(u'\n')));
         return;
+    }
     if (bytes)
         reason = file.errorString();
     QMessageBox::warning(this, windowTitle(),

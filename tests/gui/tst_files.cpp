@@ -280,6 +280,8 @@ private slots:
 
     void saveWritesPane_data();
     void saveWritesPane();
+    void saveNamesReplacedCharacters_data();
+    void saveNamesReplacedCharacters();
     void saveNames_data();
     void saveNames();
     void saveOverExisting_data();
@@ -645,6 +647,7 @@ void tst_Files::saveWritesPane()
     QFETCH(QString, author);
     QFETCH(QString, typed);
     QFETCH(QByteArray, expected);
+    const bool replaced = expected.count('?') > (author + typed).count(u'?');
     frmMap &map = Form<frmMap>();
     MapInfo[1] = u"bg.jpg"_s;
     MapInfo[2] = author;
@@ -654,12 +657,63 @@ void tst_Files::saveWritesPane()
     const QString path = fixture(u"pane.txt"_s);
     QFile::remove(path);
     answers->choose(path);
+    if (replaced)
+        answers->press(QMessageBox::Ok);
     map.mnuSave->trigger();
 
     QCOMPARE(readFile(path), expected);
     QVERIFY(MapState::now() == before);
     QVERIFY(map.isEnabled());
-    QVERIFY(answers->messages.isEmpty());
+    QCOMPARE(answers->messages.size(), replaced ? 1 : 0);
+}
+
+void tst_Files::saveNamesReplacedCharacters_data()
+{
+    QTest::addColumn<QStringList>("hotspots");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed"); // empty: no message
+
+    QTest::newRow("hotspot name") << QStringList{u"main"_s, u"Ωmega"_s} << u"Ann"_s << QString()
+                                  << QStringList{u"Ωmega, saved as ?mega"_s};
+    QTest::newRow("same name twice, listed once")
+        << QStringList{u"zoneΔ"_s, u"zoneΔ"_s} << u"Ann"_s << QString()
+        << QStringList{u"zoneΔ, saved as zone?"_s};
+    QTest::newRow("author and name")
+        << QStringList{u"€uro Ω"_s} << u"Jiří"_s << QString()
+        << QStringList{u"€uro Ω, saved as €uro ?"_s, u"Jiří, saved as Ji?í"_s};
+    QTest::newRow("typed into the pane") << QStringList{u"quit"_s} << u"Ann"_s << u"→ next"_s
+                                         << QStringList{u"other text of the code pane"_s};
+    QTest::newRow("code page letters only")
+        << QStringList{u"café"_s} << u"José"_s << u"€"_s << QStringList();
+}
+
+void tst_Files::saveNamesReplacedCharacters()
+{
+    QFETCH(QStringList, hotspots);
+    QFETCH(QString, author);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    RectCount = std::uint8_t(hotspots.size());
+    for (int i = 1; i <= RectCount; ++i) {
+        Rects[i] = {u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+        Rects[i][Col::Hotspot] = hotspots[i - 1];
+    }
+    MapInfo[1] = u"bg.jpg"_s;
+    MapInfo[2] = author;
+    frmMap &map = Form<frmMap>();
+    map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + typed);
+    QFile::remove(fixture(u"replaced.txt"_s));
+    answers->choose(fixture(u"replaced.txt"_s));
+    if (!listed.isEmpty())
+        answers->press(QMessageBox::Ok);
+    map.mnuSave->trigger();
+
+    QVERIFY(QFileInfo(fixture(u"replaced.txt"_s)).size() > 0);
+    QCOMPARE(answers->messages.size(), listed.isEmpty() ? 0 : 1);
+    if (!listed.isEmpty())
+        QVERIFY2(answers->messages[0].endsWith(u"\n\n"_s + listed.join(u'\n')),
+                 qPrintable(answers->messages[0]));
 }
 
 void tst_Files::saveNames_data()
