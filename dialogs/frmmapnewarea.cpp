@@ -204,8 +204,7 @@ void frmMapNewArea::Form_QueryUnload(int unloadMode)
 
 bool frmMapNewArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched == cmbMapNewArea[HotspotBox] &&
-        selectOnFocus) {
+    if (event->type() == QEvent::FocusIn && watched == cmbMapNewArea[HotspotBox] && selectOnFocus) {
         selectOnFocus = false;
         cmbMapNewArea[HotspotBox]->lineEdit()->selectAll();
     }

@@ -4,7 +4,8 @@
 # First it pastes into the code pane with nothing on the clipboard or selected anywhere.
 # The program must never crash; a program that ends by a close or by File > Exit is started
 # again. The file choosers get a name inside the test's folder or a cancel, never random keys,
-# so that nothing is written elsewhere.
+# and no Delete key is sent (the chooser deletes files with it), so that nothing is written or
+# removed elsewhere.
 # Usage: random_input.sh <program> [seconds, default 15] [seed, default from the clock] [wm|none]
 # (under openbox by default; "none" runs it without a window manager, where Alt+F4 does nothing)
 set -euo pipefail
@@ -112,7 +113,7 @@ random_action() {
     7) act xdotool key --clearmodifiers "$(pick Escape Return Tab shift+Tab space Up Down Left \
         Right Home End Page_Down)" ;;
     8) act xdotool key --clearmodifiers "$(pick ctrl+v shift+Insert ctrl+c ctrl+x ctrl+a \
-        Delete BackSpace)" ;;
+        BackSpace)" ;;
     9) act xdotool type --delay 5 "$(pick quit main 'a b' 60 é '[x]' '')" ;;
     10) act xdotool windowactivate "$wid" ;;
     # The map window's Alt+F4 and File > Exit end the program: now and then only.
