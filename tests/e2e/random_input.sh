@@ -149,8 +149,9 @@ while [ "$SECONDS" -lt "$deadline" ]; do
 done
 e2e_log "$count actions"
 
-# Whatever is up, the program still answers: its dialogs close and File > Exit ends it.
-for _ in $(seq 10); do
+# Whatever is up, the program still answers: its dialogs close and File > Exit ends it, or,
+# with its window out of reach (minimized, say), SIGTERM does.
+for _ in $(seq 5); do
     e2e_running || break
     for wid in $(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null); do
         [ "$wid" = "$map" ] || act _e2e_send_delete "$wid"
@@ -159,7 +160,11 @@ for _ in $(seq 10); do
     act e2e_key "$map" ctrl+e
     e2e_until 2 _e2e_not_running || true
 done
+if e2e_running; then
+    echo "kill -TERM" >>"$actions"
+    kill -TERM "$E2E_PID"
+fi
 status=0
-e2e_wait_exit 10 || status=$?
+e2e_wait_exit 20 || status=$?
 [ "$status" -eq 0 ] || crashed "$status"
 e2e_log "passed"
