@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
