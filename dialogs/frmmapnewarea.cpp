@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -190,6 +191,7 @@ void frmMapNewArea::ShowAreaProperties()
     cmdMapNewArea[2]->setEnabled(anyArea);
     lblMapNewArea[NumberLabel]->show();
     SetPropertiesMode(true);
+    focusHotspotBox(); // the display step replaced the text the showing selected
 }
 
 // Works on the map window, which it disables: never hidden behind it.
@@ -206,6 +208,10 @@ void frmMapNewArea::Form_QueryUnload(int unloadMode)
 
 bool frmMapNewArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && watched == cmbMapNewArea[HotspotBox] && selectOnFocus) {
+        selectOnFocus = false;
+        cmbMapNewArea[HotspotBox]->lineEdit()->selectAll();
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -217,6 +223,26 @@ bool frmMapNewArea::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return VbForm::eventFilter(watched, event);
+}
+
+void frmMapNewArea::showEvent(QShowEvent *event)
+{
+    VbForm::showEvent(event);
+    // A window shown again gets back the focus it had when hidden, after a click the button's.
+    focusHotspotBox();
+    // Without a window manager a window shown again keeps its old place in the stacking order,
+    // which may be behind the map window.
+    BringToFront(this);
+}
+
+void frmMapNewArea::focusHotspotBox()
+{
+    QComboBox *box = cmbMapNewArea[HotspotBox];
+    box->setFocus(Qt::OtherFocusReason);
+    box->lineEdit()->selectAll();
+    // The line edit drops its selection at the window's activation unless it has the focus by
+    // then; selected again as the focus arrives.
+    selectOnFocus = !isActiveWindow();
 }
 
 void frmMapNewArea::DisplayStep(int n)

@@ -37,11 +37,14 @@ protected:
     QWidget *ownerForm() const override;
     void Form_QueryUnload(int unloadMode) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void focusHotspotBox();
     void DisplayStep(int n);
     void StoreBoxes(int row);
     void SetPropertiesMode(bool on);
 
     bool PropertiesMode = false;
+    bool selectOnFocus = false;
 };

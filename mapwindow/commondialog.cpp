@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +62,19 @@ bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
     chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
     if (!settings.DialogTitle.isEmpty())
         chooser.setWindowTitle(settings.DialogTitle);
-    if (!settings.Filter.isEmpty())
-        chooser.setNameFilter(settings.Filter);
+    if (!settings.Filter.isEmpty()) {
+        chooser.setNameFilter(settings.Filter.section(u'|', 0, 0));
+        const QStringList patterns =
+            settings.Filter.section(u'|', 1, 1).split(u';', Qt::SkipEmptyParts);
+        // Qt takes the patterns from the text; the listing gets the given ones instead, also
+        // when the author picks the filter again.
+        auto *listing = chooser.findChild<QFileSystemModel *>();
+        if (!patterns.isEmpty() && listing) {
+            const auto usePatterns = [listing, patterns] { listing->setNameFilters(patterns); };
+            usePatterns();
+            QObject::connect(&chooser, &QFileDialog::filterSelected, listing, usePatterns);
+        }
+    }
     if (!settings.InitDir.isEmpty())
         chooser.setDirectory(settings.InitDir);
     chooser.setDefaultSuffix(settings.DefaultExt);

@@ -17,7 +17,7 @@ public:
     struct Settings
     {
         QString DialogTitle; // empty: the dialog's own title for its mode
-        QString Filter;      // Qt name filters, patterns separated by spaces
+        QString Filter;      // a Qt name filter, or its text, "|" and patterns separated by ";"
         QString InitDir;     // empty: the folder the dialog was in last
         QString DefaultExt;  // given to a name typed without an extension
         int Flags = 0;

@@ -179,6 +179,8 @@ void frmMap::mnuViewOrientation_Click(int)
         Vertical = true;
         imgSplit->move(storedSplit(u"splitv"_s), imgSplit->y());
     }
+    // A position stored in a larger window would put the code pane outside this one.
+    limitSplitter();
     mnuViewOrientation[0]->setChecked(!Vertical);
     mnuViewOrientation[1]->setChecked(Vertical);
     SizeControls();

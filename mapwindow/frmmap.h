@@ -166,6 +166,9 @@ private:
     /// The splitter position stored under key; a missing or malformed one is half the client
     /// area, which a hidden window only knows at its first resize.
     int storedSplit(const QString &key);
+    /// Keeps the splitter 40 pixels from the client area's sides and 80 from its top and
+    /// bottom, so that both panes stay in the window.
+    void limitSplitter();
 
     bool splitUnset = false;
     /// At the design placement, which frames the design client area: the frame is only known

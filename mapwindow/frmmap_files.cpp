@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
@@ -22,9 +23,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// The text in Windows-1252, the code page of the platform that reads the skin code; a
-/// character that has no place in it becomes "?". Empty, with the system's reason in error,
-/// when the system has no converter.
-std::optional<QByteArray> toWindows1252(const QString &text, QString &error)
+/// character that has no place in it becomes "?", counted in replaced. Empty, with the
+/// system's reason in error, when the system has no converter.
+std::optional<QByteArray> toWindows1252(const QString &text, QString &error,
+                                        qsizetype *replaced = nullptr)
 {
     iconv_t converter = iconv_open("WINDOWS-1252", "UTF-32LE");
     if (converter == iconv_t(-1)) {
@@ -41,11 +43,48 @@ std::optional<QByteArray> toWindows1252(const QString &text, QString &error)
         char *out = &output;
         size_t inLeft = sizeof input;
         size_t outLeft = sizeof output;
-        iconv(converter, &in, &inLeft, &out, &outLeft);
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) == size_t(-1) && replaced)
+            ++*replaced;
         bytes.append(output);
     }
     iconv_close(converter);
     return bytes;
+}
+
+qsizetype replacedCharacters(const QString &text)
+{
+    QString error;
+    qsizetype replaced = 0;
+    toWindows1252(text, error, &replaced);
+    return replaced;
+}
+
+/// The names in the saved text that lost characters to "?", each once, as "name, saved as
+/// na?e": the areas' hotspot names, the author and the picture, then any other text.
+QStringList replacedNames(const QString &text)
+{
+    QStringList names;
+    for (int i = 1; i <= RectCount; ++i)
+        names << Rects[i][Col::Hotspot];
+    names << MapInfo[2] << MapInfo[1];
+    QStringList listed;
+    QString rest = text;
+    for (const QString &name : std::as_const(names)) {
+        if (name.isEmpty() || !text.contains(name) || replacedCharacters(name) == 0)
+            continue;
+        QString saved;
+        for (const uint code : name.toUcs4()) {
+            const char32_t character = code;
+            const QString one = QString::fromUcs4(&character, 1);
+            saved += replacedCharacters(one) > 0 ? u"?"_s : one;
+        }
+        listed << u"%1, saved as %2"_s.arg(name, saved);
+        rest.remove(name);
+    }
+    listed.removeDuplicates();
+    if (replacedCharacters(rest) > 0)
+        listed << u"other text of the code pane"_s;
+    return listed;
 }
 
 /// Writes on after a short write, so that a write that stops midway fails with the system's
@@ -70,7 +109,8 @@ void frmMap::mnuFileNew_Click()
     SetFormEnabled(this, false);
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Image"_s;
-    settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)"_s;
+    // Where the design was made, *.jpg also matches photo.jpeg by its short name.
+    settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"_s;
     settings.InitDir = QCoreApplication::applicationDirPath();
     if (!CommonDialog1.ShowOpen(this, settings)) {
         SetFormEnabled(this, true);
@@ -88,10 +128,15 @@ void frmMap::openPicturePath(const QString &path)
     reader.setAllocationLimit(1024);
     QImage picture = reader.read();
     if (picture.isNull()) {
+        QString reason = reader.errorString();
+        // The reader reports every file it cannot open as not found; the system says why.
+        QFile file(path);
+        if (reader.error() == QImageReader::FileNotFoundError && !file.open(QIODevice::ReadOnly))
+            reason = file.errorString();
         SetFormEnabled(this, true);
         QMessageBox::warning(this, windowTitle(),
                              u"The picture could not be opened:\n%1\n\n%2"_s.arg(
-                                 QDir::toNativeSeparators(path), reader.errorString()));
+                                 QDir::toNativeSeparators(path), reason));
         return;
     }
 
@@ -125,13 +170,21 @@ bool frmMap::mnuSave_Click()
     // fails in the final flush is otherwise committed cut short.
     QSaveFile file(CommonDialog1.FileName);
     QString reason;
-    const std::optional<QByteArray> bytes = toWindows1252(text, reason);
+    qsizetype replaced = 0;
+    const std::optional<QByteArray> bytes = toWindows1252(text, reason, &replaced);
     if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
         writeAll(file, *bytes) && file.commit()) {
         skinCodeSaved(CommonDialog1.FileName);
         savedMap = mapRecord();
         savedFile = CommonDialog1.FileName;
         mapChanged();
+        // A hotspot name the reader would not know must not change silently.
+        if (replaced > 0)
+            QMessageBox::information(
+                this, windowTitle(),
+                u"The skin code was saved. Windows-1252, the code page it is written in, has "
+                u"no place for some characters; each became \"?\" in:\n\n%1"_s.arg(
+                    replacedNames(text).join(u'\n')));
         return true;
     }
     if (bytes)

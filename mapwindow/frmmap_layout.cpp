@@ -175,17 +175,7 @@ void frmMap::Form_Resize()
             imgSplit->move(client->width() / 2, client->height() / 2);
             splitUnset = false;
         }
-        int left = imgSplit->x();
-        if (left > client->width() - PortraitLimit)
-            left = client->width() - PortraitLimit;
-        if (left < PortraitLimit)
-            left = PortraitLimit;
-        int top = imgSplit->y();
-        if (top > client->height() - LandscapeLimit)
-            top = client->height() - LandscapeLimit;
-        if (top < LandscapeLimit)
-            top = LandscapeLimit;
-        imgSplit->move(left, top);
+        limitSplitter();
     }
     SaveFormPos(*this);
     if (isMinimized())
@@ -194,6 +184,21 @@ void frmMap::Form_Resize()
     SetScrollBars();
     lblMap[1]->adjustSize();
     lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
+}
+
+void frmMap::limitSplitter()
+{
+    int left = imgSplit->x();
+    if (left > client->width() - PortraitLimit)
+        left = client->width() - PortraitLimit;
+    if (left < PortraitLimit)
+        left = PortraitLimit;
+    int top = imgSplit->y();
+    if (top > client->height() - LandscapeLimit)
+        top = client->height() - LandscapeLimit;
+    if (top < LandscapeLimit)
+        top = LandscapeLimit;
+    imgSplit->move(left, top);
 }
 
 void frmMap::imgSplit_MouseMove(int button, QPointF globalPos)

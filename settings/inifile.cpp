@@ -54,7 +54,7 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 // Only ASCII letters change case, as in the compare, so that a key written is found again.
 QByteArray lowerKey(const QString &key)
 {
-    QByteArray bytes = key.toUtf8();
+    QByteArray bytes = key.toLatin1();
     for (char &c : bytes)
         c = asciiLower(c);
     return bytes;
@@ -62,7 +62,7 @@ QByteArray lowerKey(const QString &key)
 
 QByteArray upperKey(const QString &key)
 {
-    QByteArray bytes = key.toUtf8();
+    QByteArray bytes = key.toLatin1();
     for (char &c : bytes) {
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
@@ -257,18 +257,10 @@ QString ReadIni(const QString &section, const QString &key, const QString &file)
     const FileContents contents = readFile(QFile::encodeName(file));
     if (contents.state != FileState::Read)
         return {};
-    const Lookup found = find(contents.bytes, section.toUtf8(), lowerKey(key));
+    const Lookup found = find(contents.bytes, section.toLatin1(), lowerKey(key));
     if (!found.keyFound)
         return {};
-    // Four bytes per character is more than enough for the 749 kept; no need to decode 10 MB.
-    QString value =
-        QString::fromUtf8(found.value.first(qMin(found.value.size(), MaxValueLength * 4)));
-    if (value.size() > MaxValueLength) {
-        value.truncate(MaxValueLength);
-        if (value.back().isHighSurrogate())
-            value.chop(1);
-    }
-    return value;
+    return QString::fromLatin1(found.value.first(qMin(found.value.size(), MaxValueLength)));
 }
 
 void WriteIni(const QString &section, const QString &key, const QString &value, const QString &file)
@@ -280,9 +272,9 @@ void WriteIni(const QString &section, const QString &key, const QString &value, 
     if (old.state == FileState::Unreadable ||
         (old.state == FileState::Read && ::access(name.constData(), W_OK) != 0))
         return;
-    const QByteArray sectionBytes = section.toUtf8();
+    const QByteArray sectionBytes = section.toLatin1();
     const QByteArray keyBytes = upperKey(key);
-    const QByteArray valueBytes = value.toUtf8();
+    const QByteArray valueBytes = value.toLatin1();
     const QByteArray &text = old.bytes;
     const QByteArray entry = keyBytes + '=' + valueBytes + "\r\n";
 

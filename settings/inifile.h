@@ -6,7 +6,9 @@
 #include <optional>
 
 // mapconfig.ini: read and written on every access, no copy in memory, so that whatever the
-// program wrote last is what the next start finds.
+// program wrote last is what the next start finds. Its text is 8-bit, as the platform's own
+// routines take it: every byte is one character (Latin-1), so any byte round-trips; a
+// character beyond Latin-1 is written as "?".
 
 /// The program's folder plus "/mapconfig.ini" when that folder is writable and is not the bin
 /// folder of an installed copy; else mapconfig.ini in the per-user config folder, which is

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QWindow>
 
@@ -355,4 +356,17 @@ bool VbTextBox::event(QEvent *event)
         }
     }
     return QPlainTextEdit::event(event);
+}
+
+bool VbTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
+void VbTextBox::insertFromMimeData(const QMimeData *source)
+{
+    // Qt 6.4 crashes on data without any format, which is what an empty clipboard or
+    // selection hands over on X11.
+    if (source && source->hasText())
+        insertPlainText(source->text());
 }

@@ -197,6 +197,7 @@ private:
 /// A multi-line text box whose window's menu shortcuts win over its own editing keys (Ctrl+A
 /// select-all, Ctrl+Z undo, Ctrl+Y redo, Ctrl+X cut), as menu shortcuts do on the design's
 /// toolkit: an enabled item's key runs the item, a disabled item's key does nothing at all.
+/// Pastes and drops take plain text only; anything else, or nothing, leaves the text alone.
 class VbTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -205,4 +206,6 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 };

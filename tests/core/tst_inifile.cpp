@@ -121,10 +121,20 @@ private slots:
             << "\xEF\xBB\xBF[form]\r\nk=v\r\n"_ba << u"form"_s << u"k"_s << u"v"_s;
         QTest::newRow("byte order mark only at the start")
             << "[a]\r\n\xEF\xBB\xBF[form]\r\nk=v\r\n"_ba << u"form"_s << u"k"_s << QString();
-        QTest::newRow("UTF-8 value") << "[form]\r\nk=gr\xC3\xB6\xC3\x9F\x65\r\n"_ba << u"form"_s
-                                     << u"k"_s << u"gr\u00F6\u00DFe"_s;
+        QTest::newRow("8-bit value")
+            << "[form]\r\nk=gr\xF6\xDF\x65\r\n"_ba << u"form"_s << u"k"_s << u"gr\u00F6\u00DFe"_s;
+        QTest::newRow("UTF-8 bytes are a character each")
+            << "[form]\r\nk=\xC3\xB6\r\n"_ba << u"form"_s << u"k"_s << u"\u00C3\u00B6"_s;
+        QTest::newRow("bytes that are no UTF-8")
+            << "[form]\r\nk=\x80\xFF\xFE\r\n"_ba << u"form"_s << u"k"_s << u"\u0080\u00FF\u00FE"_s;
+        QTest::newRow("8-bit section and key")
+            << "[gr\xFC\xDF]\r\n\xE9t\xE9=v\r\n"_ba << u"gr\u00FC\u00DF"_s << u"\u00E9t\u00E9"_s
+            << u"v"_s;
         QTest::newRow("letter case beyond ASCII matters")
-            << "[\xC3\x89]\r\nk=v\r\n"_ba << u"\u00E9"_s << u"k"_s << QString();
+            << "[\xC9]\r\nk=v\r\n"_ba << u"\u00E9"_s << u"k"_s << QString();
+        QTest::newRow("749 of 800 8-bit characters")
+            << "[form]\r\nk=" + QByteArray(800, '\xE9') + "\r\n"
+            << u"form"_s << u"k"_s << QString(749, u'\u00E9');
         QTest::newRow("NUL bytes in other lines")
             << "[form]\r\n\0\0=\0\r\nk=v\r\n"_ba << u"form"_s << u"k"_s << u"v"_s;
         QTest::newRow("empty file") << QByteArray() << u"form"_s << u"k"_s << QString();
@@ -279,6 +289,10 @@ private slots:
             << form << vertical << yes
             << "\t; hand-made \xFF\xFE\r\n[form\n\0junk\0\r\r\n[form]x]\r\n[ FORM ] tail\r\n"
                "a = 'q' \nVERTICAL=True\r\n\r\n  \r\n[b]\r\nvertical=9\r\n"_ba;
+        QTest::newRow("8-bit section, key and value")
+            << true << "[a]\r\nx=\xFF\r\n"_ba << u"gr\u00FC\u00DF"_s << u"\u00E9t\u00E9"_s
+            << u"caf\u00E9 \u0080\u00FF"_s
+            << "[a]\r\nx=\xFF\r\n[gr\xFC\xDF]\r\n\xE9T\xE9=caf\xE9 \x80\xFF\r\n"_ba;
         QTest::newRow("ten megabyte line kept")
             << true << "[form]\r\n" + TenMegabytes + "\r\nvertical=1\r\n"
             << form << vertical << yes << "[form]\r\n" + TenMegabytes + "\r\nvertical=True\r\n";

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
@@ -146,11 +148,14 @@ private slots:
     void cancelledOpenKeepsMap();
     void failedLoadKeepsMap_data();
     void failedLoadKeepsMap();
+    void unreadablePictureNamesTheReason();
     void openFinishesAreaBegunBefore();
     void openLeavesScrollingAlone();
 
     void saveWritesPane_data();
     void saveWritesPane();
+    void saveNamesReplacedCharacters_data();
+    void saveNamesReplacedCharacters();
     void saveNames_data();
     void saveNames();
     void saveOverExisting_data();
@@ -243,11 +248,13 @@ void tst_Files::openChooserShowsImages()
 {
     const QString folder = fixture(u"listing"_s);
     QVERIFY(QDir().mkpath(folder));
-    const QStringList images{u"a.jpg"_s, u"b.gif"_s, u"c.bmp"_s, u"IMAGE.JPG"_s, u"Mixed.Gif"_s};
+    const QStringList images{u"a.jpg"_s,     u"b.gif"_s,      u"c.bmp"_s,    u"IMAGE.JPG"_s,
+                             u"Mixed.Gif"_s, u"photo.jpeg"_s, u"SCAN.JPEG"_s};
     for (const QString &name : images + QStringList{u"notes.txt"_s, u"photo.png"_s})
         writeFile(folder + u'/' + name, "x");
 
     QStringList listed;
+    QStringList patternsAgain;
     answers->then<QFileDialog>([&](QFileDialog *chooser) {
         answers->noteChooser(chooser);
         chooser->setDirectory(folder);
@@ -262,6 +269,11 @@ void tst_Files::openChooserShowsImages()
         // The folder is read in the background; the outcome is compared below.
         (void)QTest::qWaitFor([&] { return rows().size() >= images.size(); });
         listed = rows();
+        // The author picks the filter again from its box.
+        auto *types = chooser->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        emit types->activated(0);
+        emit types->textActivated(types->currentText());
+        patternsAgain = chooser->findChild<QFileSystemModel *>()->nameFilters();
         chooser->reject();
     });
     Form<frmMap>().mnuFileNew->trigger();
@@ -270,6 +282,7 @@ void tst_Files::openChooserShowsImages()
     QCOMPARE(answers->chooserFilters, QStringList{u"Image Formats (*.jpg *.gif *.bmp)"_s});
     QCOMPARE(answers->chooserFolders, QStringList{QCoreApplication::applicationDirPath()});
     QCOMPARE(listed, images);
+    QCOMPARE(patternsAgain, (QStringList{u"*.jpg"_s, u"*.jpeg"_s, u"*.gif"_s, u"*.bmp"_s}));
 }
 
 void tst_Files::openStartsNewMap_data()
@@ -392,6 +405,27 @@ void tst_Files::failedLoadKeepsMap()
     QVERIFY2(answers->messages[0].contains(reader.errorString()), qPrintable(answers->messages[0]));
 }
 
+void tst_Files::unreadablePictureNamesTheReason()
+{
+    const QString path = fixture(u"locked.jpg"_s);
+    QVERIFY(halves(8, 8).save(path, "JPEG"));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    {
+        Unprivileged user(true);
+        Form<frmMap>().mnuFileNew->trigger();
+    }
+    QFile::remove(path);
+
+    QCOMPARE(answers->messages.size(), 1);
+    const QString &message = answers->messages[0];
+    QVERIFY2(message.contains(path) && message.contains(qt_error_string(EACCES)),
+             qPrintable(message));
+    QVERIFY(Form<frmMap>().isEnabled());
+    QVERIFY(!Loaded<frmMapNew>());
+}
+
 void tst_Files::openFinishesAreaBegunBefore()
 {
     frmMap &map = Form<frmMap>();
@@ -489,6 +523,7 @@ void tst_Files::saveWritesPane()
     QFETCH(QString, author);
     QFETCH(QString, typed);
     QFETCH(QByteArray, expected);
+    const bool replaced = expected.count('?') > (author + typed).count(u'?');
     frmMap &map = Form<frmMap>();
     MapInfo[1] = u"bg.jpg"_s;
     MapInfo[2] = author;
@@ -498,12 +533,63 @@ void tst_Files::saveWritesPane()
     const QString path = fixture(u"pane.txt"_s);
     QFile::remove(path);
     answers->choose(path);
+    if (replaced)
+        answers->press(QMessageBox::Ok);
     map.mnuSave->trigger();
 
     QCOMPARE(readFile(path), expected);
     QVERIFY(MapState::now() == before);
     QVERIFY(map.isEnabled());
-    QVERIFY(answers->messages.isEmpty());
+    QCOMPARE(answers->messages.size(), replaced ? 1 : 0);
+}
+
+void tst_Files::saveNamesReplacedCharacters_data()
+{
+    QTest::addColumn<QStringList>("hotspots");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed"); // empty: no message
+
+    QTest::newRow("hotspot name") << QStringList{u"main"_s, u"Ωmega"_s} << u"Ann"_s << QString()
+                                  << QStringList{u"Ωmega, saved as ?mega"_s};
+    QTest::newRow("same name twice, listed once")
+        << QStringList{u"zoneΔ"_s, u"zoneΔ"_s} << u"Ann"_s << QString()
+        << QStringList{u"zoneΔ, saved as zone?"_s};
+    QTest::newRow("author and name")
+        << QStringList{u"€uro Ω"_s} << u"Jiří"_s << QString()
+        << QStringList{u"€uro Ω, saved as €uro ?"_s, u"Jiří, saved as Ji?í"_s};
+    QTest::newRow("typed into the pane") << QStringList{u"quit"_s} << u"Ann"_s << u"→ next"_s
+                                         << QStringList{u"other text of the code pane"_s};
+    QTest::newRow("code page letters only")
+        << QStringList{u"café"_s} << u"José"_s << u"€"_s << QStringList();
+}
+
+void tst_Files::saveNamesReplacedCharacters()
+{
+    QFETCH(QStringList, hotspots);
+    QFETCH(QString, author);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    RectCount = std::uint8_t(hotspots.size());
+    for (int i = 1; i <= RectCount; ++i) {
+        Rects[i] = {u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+        Rects[i][Col::Hotspot] = hotspots[i - 1];
+    }
+    MapInfo[1] = u"bg.jpg"_s;
+    MapInfo[2] = author;
+    frmMap &map = Form<frmMap>();
+    map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + typed);
+    QFile::remove(fixture(u"replaced.txt"_s));
+    answers->choose(fixture(u"replaced.txt"_s));
+    if (!listed.isEmpty())
+        answers->press(QMessageBox::Ok);
+    map.mnuSave->trigger();
+
+    QVERIFY(QFileInfo(fixture(u"replaced.txt"_s)).size() > 0);
+    QCOMPARE(answers->messages.size(), listed.isEmpty() ? 0 : 1);
+    if (!listed.isEmpty())
+        QVERIFY2(answers->messages[0].endsWith(u"\n\n"_s + listed.join(u'\n')),
+                 qPrintable(answers->messages[0]));
 }
 
 void tst_Files::saveNames_data()

@@ -49,6 +49,8 @@ private slots:
     void sizeControls_data();
     void sizeControls();
     void resizeLimitsSplitterAndPlacesReadout();
+    void orientationSwitchLimitsSplitter_data();
+    void orientationSwitchLimitsSplitter();
     void splitterDragLimits_data();
     void splitterDragLimits();
     void splitterDragWithBothStrips_data();
@@ -169,6 +171,43 @@ void TestFrmMapLayout::resizeLimitsSplitterAndPlacesReadout()
     QVERIFY(map.frameTwips().width() < 6000 + 15);
     QVERIFY(map.frameTwips().height() >= 4000);
     QVERIFY(map.frameTwips().height() < 4000 + 15);
+}
+
+void TestFrmMapLayout::orientationSwitchLimitsSplitter_data()
+{
+    QTest::addColumn<bool>("vertical"); // the orientation switched to
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("position");
+
+    // Stored from a maximized window, switched to in a smaller one.
+    QTest::newRow("portrait past the right limit") << true << 1100 << 560;
+    QTest::newRow("portrait past the left limit") << true << 10 << 40;
+    QTest::newRow("portrait inside") << true << 300 << 300;
+    QTest::newRow("landscape past the bottom limit") << false << 900 << 320;
+    QTest::newRow("landscape past the top limit") << false << -5 << 80;
+    QTest::newRow("landscape inside") << false << 150 << 150;
+}
+
+void TestFrmMapLayout::orientationSwitchLimitsSplitter()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, stored);
+    QFETCH(int, position);
+
+    frmMap &map = openMap();
+    if (!vertical)
+        map.mnuViewOrientation[1]->trigger();
+    WriteIni(u"form"_s, vertical ? u"splitv"_s : u"splith"_s, QString::number(stored),
+             ConfigPath());
+    map.mnuViewOrientation[0]->trigger();
+
+    QCOMPARE(map.Vertical, vertical);
+    QCOMPARE(vertical ? map.imgSplit->x() : map.imgSplit->y(), position);
+    const QRect client(QPoint(), Client);
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             map.imgSplit, map.txtMap, map.picMap, map.scrH, map.scrV})
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+    QVERIFY(map.txtMap->width() > 0 && map.txtMap->height() > 0);
 }
 
 void TestFrmMapLayout::splitterDragLimits_data()

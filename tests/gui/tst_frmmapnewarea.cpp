@@ -81,6 +81,8 @@ private slots:
     void propertiesWithNoAreas_data();
     void propertiesWithNoAreas();
     void placementKeptInSettings();
+    void everyShowingTakesTypedName_data();
+    void everyShowingTakesTypedName();
 
 private:
     frmMapNewArea *drawArea(QPoint corner1, QPoint corner2);
@@ -675,6 +677,41 @@ void tst_FrmMapNewArea::placementKeptInSettings()
     Unload<frmMapNewArea>();
     QVERIFY(drawArea({10, 10}, {20, 20}));
     QCOMPARE(dialog->frameTwips().topLeft(), moved.topLeft());
+}
+
+void tst_FrmMapNewArea::everyShowingTakesTypedName_data()
+{
+    QTest::addColumn<bool>("firstProperties");
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("nextProperties");
+
+    // A button clicked with the mouse takes the focus, and a hidden window keeps its focus.
+    QTest::newRow("OK clicked, then a new area") << false << Way::OkButton << false;
+    QTest::newRow("Cancel clicked, then a new area") << false << Way::Cancel << false;
+    QTest::newRow("OK clicked, then Area Properties") << false << Way::OkButton << true;
+    QTest::newRow("properties OK clicked, then a new area") << true << Way::OkButton << false;
+    QTest::newRow("properties Cancel clicked, then Area Properties") << true << Way::Cancel << true;
+}
+
+void tst_FrmMapNewArea::everyShowingTakesTypedName()
+{
+    QFETCH(bool, firstProperties);
+    QFETCH(Way, way);
+    QFETCH(bool, nextProperties);
+    nameArea({10, 10}, {20, 20}, u"main"_s);
+    QVERIFY(firstProperties ? openProperties() : drawArea({30, 30}, {40, 40}));
+    leave(way);
+    QVERIFY(!dialog->isVisible());
+
+    QVERIFY(nextProperties ? openProperties() : drawArea({50, 50}, {60, 60}));
+    QComboBox *box = dialog->cmbMapNewArea[4];
+    QCOMPARE(QApplication::focusWidget(), box);
+    QVERIFY(!box->currentText().isEmpty());
+    QCOMPARE(box->lineEdit()->selectedText(), box->currentText());
+    QTest::keyClicks(QApplication::focusWidget(), u"quit"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(Rects[nextProperties ? 1 : RectCount][Col::Hotspot], u"quit"_s);
 }
 
 QTEST_MAIN(tst_FrmMapNewArea)
