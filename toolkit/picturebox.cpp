@@ -5,9 +5,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -28,7 +31,27 @@ void PictureBox::setPicture(QImage picture)
         stored = std::move(picture);
     }
     outlines.clear();
+    transform = {};
     resize(stored.size());
+    update();
+    emit ViewChanged();
+}
+
+void PictureBox::setView(ViewTransform view)
+{
+    if (view == transform)
+        return;
+    transform = view;
+    resize(transform.toWidget(stored.size()));
+    update();
+    emit ViewChanged();
+}
+
+void PictureBox::setPixelGrid(bool shown)
+{
+    if (grid == shown)
+        return;
+    grid = shown;
     update();
 }
 
@@ -73,7 +96,7 @@ void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
         }
     }
     outlines.append({rect, color});
-    update(rect);
+    update(transform.toWidget(rect));
 }
 
 std::int32_t PictureBox::Point(int x, int y) const
@@ -90,30 +113,107 @@ std::int32_t PictureBox::Point(int x, int y) const
     return std::int32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
 }
 
+namespace {
+
+constexpr int GridFrom = 8; // times the natural size
+constexpr int StripRows = 32;
+
+} // namespace
+
+void PictureBox::paintPicture(QPainter &painter, const QRect &exposed) const
+{
+    if (transform.isIdentity()) {
+        painter.drawImage(exposed.topLeft(), stored, exposed);
+        return;
+    }
+    if (!transform.magnifies()) {
+        // Scaled from the one decoded copy; the clip keeps the work to the exposed part.
+        painter.save();
+        painter.setClipRect(exposed);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), stored);
+        painter.restore();
+        return;
+    }
+    // Nearest pixel, sampled here rather than by the painter so that every widget pixel shows
+    // exactly the picture pixel a press on it reports; a strip at a time keeps it small.
+    const QRect target = exposed & rect();
+    if (target.isEmpty())
+        return;
+    QVarLengthArray<int, 1024> columns(target.width());
+    for (int i = 0; i < target.width(); ++i)
+        columns[i] = transform.toPicture(QPointF(target.left() + i, 0)).x();
+    QImage strip(target.width(), std::min(StripRows, target.height()), QImage::Format_RGB32);
+    const qsizetype lineBytes = qsizetype(target.width()) * 4;
+    for (int top = target.top(); top <= target.bottom(); top += strip.height()) {
+        const int rows = std::min(strip.height(), target.bottom() + 1 - top);
+        int sourceRow = -1;
+        for (int r = 0; r < rows; ++r) {
+            auto *out = reinterpret_cast<QRgb *>(strip.scanLine(r));
+            const int y = transform.toPicture(QPointF(0, top + r)).y();
+            if (y == sourceRow) {
+                std::memcpy(out, strip.constScanLine(r - 1), lineBytes);
+                continue;
+            }
+            sourceRow = y;
+            const auto *in = reinterpret_cast<const QRgb *>(stored.constScanLine(y));
+            for (int i = 0; i < target.width(); ++i)
+                out[i] = in[columns[i]];
+        }
+        painter.drawImage(QPoint(target.left(), top), strip, QRect(0, 0, target.width(), rows));
+    }
+}
+
+void PictureBox::paintGrid(QPainter &painter, const QRect &exposed) const
+{
+    if (!grid || transform.numerator() < GridFrom * transform.denominator())
+        return;
+    const QColor faint(128, 128, 128, 56);
+    const QRect pixels = transform.toPicture(exposed);
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        const int edge = transform.edge(x);
+        if (edge >= exposed.left() && edge <= exposed.right())
+            painter.fillRect(edge, exposed.top(), 1, exposed.height(), faint);
+    }
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const int edge = transform.edge(y);
+        if (edge >= exposed.top() && edge <= exposed.bottom())
+            painter.fillRect(exposed.left(), edge, exposed.width(), 1, faint);
+    }
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     // Only what was exposed: a rubber band's move repaints its old and new sides alone.
     for (const QRect &exposed : event->region()) {
-        if (stored.isNull())
+        if (stored.isNull()) {
             painter.fillRect(exposed, palette().color(QPalette::Window));
-        else
-            painter.drawImage(exposed.topLeft(), stored, exposed);
+            continue;
+        }
+        paintPicture(painter, exposed);
+        paintGrid(painter, exposed);
     }
-    const QRect bounds = event->rect();
+    const QRect bounds = transform.toPicture(event->rect());
     for (const Outline &outline : std::as_const(outlines)) {
         if (!outline.rect.intersects(bounds))
             continue;
         const QColor color(outline.color & 0xff, outline.color >> 8 & 0xff,
                            outline.color >> 16 & 0xff);
-        for (const QRect &side : sides(outline.rect))
+        // One widget pixel wide at every zoom, along the edges of the outlined pixels.
+        for (const QRect &side : sides(transform.toWidget(outline.rect)))
             painter.fillRect(side, color);
     }
 }
 
+QPointF PictureBox::picturePosition(QPointF widget) const
+{
+    return transform.isIdentity() ? widget : QPointF(transform.toPicture(widget));
+}
+
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF p = event->position();
+    const QPointF p = picturePosition(event->position());
     emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
@@ -125,14 +225,29 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF p = event->position();
+    const QPointF p = picturePosition(event->position());
     emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF p = event->position();
+    const QPointF p = picturePosition(event->position());
     emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                  float(p.y()));
+}
+
+void PictureBox::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    // A fine-grained wheel turns in fractions of a notch; each whole notch is one step.
+    wheelTurned += event->angleDelta().y();
+    const int steps = wheelTurned / QWheelEvent::DefaultDeltasPerStep;
+    wheelTurned -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        emit ZoomWheel(steps, event->position());
+    event->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewtransform.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -8,16 +10,17 @@
 
 #include <cstdint>
 
-/// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
-/// outlines) kept as a short list painted over it, so a redraw costs the outlines, not the
-/// pixels, and a repaint by the window system keeps them.
+/// The picture surface: a stored picture shown at its natural size or zoomed, and drawings
+/// (rectangle outlines) kept as a short list painted over it, so a redraw costs the outlines,
+/// not the pixels, and a repaint by the window system keeps them. Every coordinate it takes or
+/// reports is in picture pixels; only the painting knows the zoom.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    /// Takes the picture and its size; the drawings are cleared.
+    /// Takes the picture and its size at 100%; the drawings are cleared.
     void setPicture(QImage picture);
     const QImage &picture() const { return stored; }
 
@@ -34,10 +37,22 @@ public:
 
     int drawingCount() const { return int(outlines.size()); }
 
+    /// Sizes the surface to the zoomed picture and repaints it; presses and moves then report
+    /// the picture pixel under the pointer, rounded down.
+    void setView(ViewTransform view);
+    ViewTransform view() const { return transform; }
+    /// A faint grid along the picture pixels' edges, from 8x up.
+    void setPixelGrid(bool shown);
+    bool pixelGrid() const { return grid; }
+
 signals:
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
+    /// Ctrl+wheel: steps notches in (positive) or out, about a widget position.
+    void ZoomWheel(int steps, QPointF position);
+    /// The zoom changed, or a new picture reset it.
+    void ViewChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,6 +60,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Outline
@@ -52,6 +68,14 @@ private:
         QRect rect; // normalized; both corners inside
         std::int32_t color = 0;
     };
+    /// The position an event reports: as given at 100%, else the whole picture pixel.
+    QPointF picturePosition(QPointF widget) const;
+    void paintPicture(QPainter &painter, const QRect &exposed) const;
+    void paintGrid(QPainter &painter, const QRect &exposed) const;
+
     QImage stored;
     QList<Outline> outlines; // bottom to top
+    ViewTransform transform;
+    bool grid = true;
+    int wheelTurned = 0; // eighths of a degree not yet taken as a step
 };
