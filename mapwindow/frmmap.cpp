@@ -108,6 +108,7 @@ void frmMap::createMenus()
         item(mnuview, "mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
     mnuview->addSeparator();
     mnuviewShips = item(mnuview, "mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    createZoomMenu(mnuview);
 
     QMenu *mnuhelp = menuBar()->addMenu(u"&Help"_s);
     mnuhelp->setObjectName(u"mnuhelp"_s);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QFrame;
 class QPlainTextEdit;
 
@@ -55,6 +56,11 @@ public:
     std::array<QAction *, 2> mnuViewToolbars{};
     QAction *mnuviewShips = nullptr;
     QAction *mnuviewabout = nullptr;
+    QAction *mnuViewZoomIn = nullptr;
+    QAction *mnuViewZoomOut = nullptr;
+    QAction *mnuViewActualSize = nullptr;
+    QAction *mnuViewFitPicture = nullptr;
+    QAction *mnuViewPixelGrid = nullptr;
 
     // View variables
     bool Vertical = false;
@@ -76,6 +82,10 @@ public:
     void mnuViewToolbars_Click(int index);
     void mnuviewShips_Click();
     void mnuviewabout_Click();
+    void mnuViewZoomIn_Click();
+    void mnuViewZoomOut_Click();
+    void mnuViewActualSize_Click();
+    void mnuViewFitPicture_Click();
 
     void picPic_MouseDown(int button, int shift, float x, float y);
     void picPic_MouseMove(int button, int shift, float x, float y);
@@ -92,6 +102,7 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void createZoomMenu(QMenu *mnuview);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -99,6 +110,14 @@ private:
     void scrV_Change();
     void picMap_MouseMove();
     void txtMap_MouseMove();
+    void picPic_ViewChanged();
+    void picPic_ZoomWheel(int steps, QPointF position);
+
+    /// The step of the zoom shown.
+    int zoomStep() const;
+    /// Zooms to a step, keeping the picture point at anchor (in the pane) where it is as far
+    /// as the scroll bars allow; the scroll bars are ranged to the new size.
+    void zoomTo(int step, QPointF anchor);
 
     /// The splitter position stored under key; a missing or malformed one is half the client
     /// area, which a hidden window only knows at its first resize.
