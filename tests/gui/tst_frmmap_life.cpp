@@ -107,6 +107,12 @@ void TestFrmMapLife::menuBar_data()
     row("mnuViewToolbars0", u"&Toolbar"_s, Qt::CTRL | Qt::Key_Y, false);
     row("mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
     row("mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    // Nothing to zoom before a picture is opened.
+    row("mnuViewZoomIn", u"Zoom &In"_s, Qt::CTRL | Qt::Key_Plus, false);
+    row("mnuViewZoomOut", u"Zoom &Out"_s, Qt::CTRL | Qt::Key_Minus, false);
+    row("mnuViewActualSize", u"&Actual Size"_s, Qt::CTRL | Qt::Key_0, false);
+    row("mnuViewFitPicture", u"&Fit Picture"_s, Qt::CTRL | Qt::Key_9, false);
+    row("mnuViewPixelGrid", u"Pixel &Grid"_s, {}, true);
     row("mnuviewabout", u"&About"_s, {}, true);
 }
 
@@ -119,7 +125,8 @@ void TestFrmMapLife::menuBar()
     QTEST(action->text(), "caption");
     QTEST(action->shortcut(), "shortcut");
     QTEST(action->isEnabled(), "enabled");
-    QVERIFY(!action->isChecked() || name == u"mnuViewOrientation0");
+    QCOMPARE(action->isChecked(),
+             name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid");
 
     QStringList titles;
     for (const QAction *menu : map.menuBar()->actions())
@@ -129,7 +136,9 @@ void TestFrmMapLife::menuBar()
     for (const QAction *item : map.menuBar()->actions().at(2)->menu()->actions())
         view.append(item->isSeparator() ? u"-"_s : item->text());
     QCOMPARE(view, (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
-                                u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s}));
+                                u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
+                                u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
+                                u"Pixel &Grid"_s}));
 }
 
 void TestFrmMapLife::startUp_data()
