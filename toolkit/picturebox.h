@@ -10,7 +10,9 @@
 
 /// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
 /// outlines) kept as a short list painted over it, so a redraw costs the outlines, not the
-/// pixels, and a repaint by the window system keeps them.
+/// pixels, and a repaint by the window system keeps them. Changes to the drawings are compared
+/// with what is on the display once control returns to the event loop, and only the pixels
+/// whose colour changes are repainted.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -52,6 +54,16 @@ private:
         QRect rect; // normalized; both corners inside
         std::int32_t color = 0;
     };
+    using Outlines = QList<Outline>;
+
+    void drawingsChanged();
+    void repaintChanges();
+    static QList<QRect> changedPixels(const Outlines &before, const Outlines &after);
+    static void changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
+                             int from, int to, QList<QRect> &changed);
+
     QImage stored;
-    QList<Outline> outlines; // bottom to top
+    Outlines outlines;  // bottom to top
+    Outlines displayed; // as the display shows them, once the pending repaint is done
+    bool changesPending = false;
 };
