@@ -60,11 +60,11 @@ void frmMap::picPic_MouseMove(int, int, float x, float y)
         QString readout = u"("_s;
         if (RectCount > 0) {
             const auto &last = Rects[RectCount];
-            readout +=
-                AreaReadout(last[Col::X1], last[Col::Y1], last[Col::X2], last[Col::Y2],
-                            NumberText(last[Col::X2].toDouble() - last[Col::X1].toDouble()),
-                            NumberText(last[Col::Y2].toDouble() - last[Col::Y1].toDouble())) +
-                u") - ("_s;
+            const auto &c = CornerNumbers(RectCount).exact;
+            readout += AreaReadout(last[Col::X1], last[Col::Y1], last[Col::X2], last[Col::Y2],
+                                   NumberText(c[Col::X2] - c[Col::X1]),
+                                   NumberText(c[Col::Y2] - c[Col::Y1])) +
+                       u") - ("_s;
         }
         lblMap[1]->setText(readout + drawn + u")"_s);
     }

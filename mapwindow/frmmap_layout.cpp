@@ -247,9 +247,9 @@ void frmMap::ShowRects()
 {
     const int n = RectCount;
     for (int i = 1; i <= n; ++i) {
-        const auto &row = Rects[i];
-        picPic->DrawRect(QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),
-                         QPointF(row[Col::X2].toFloat(), row[Col::Y2].toFloat()), RectColor);
+        const auto &c = CornerNumbers(i).single;
+        picPic->DrawRect(QPointF(c[Col::X1], c[Col::Y1]), QPointF(c[Col::X2], c[Col::Y2]),
+                         RectColor);
     }
 }
 

@@ -18,6 +18,17 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+namespace {
+
+// The four one-pixel sides of an outline: what is painted and read back.
+std::array<QRect, 4> sides(const QRect &r)
+{
+    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+}
+
+} // namespace
+
 void PictureBox::setPicture(QImage picture)
 {
     // One decoded copy, in the format the raster engine paints without converting.
@@ -31,6 +42,7 @@ void PictureBox::setPicture(QImage picture)
         stored = std::move(picture);
     }
     outlines.clear();
+    displayed.clear();
     transform = {};
     resize(stored.size());
     update();
@@ -42,6 +54,7 @@ void PictureBox::setView(ViewTransform view)
     if (view == transform)
         return;
     transform = view;
+    displayed = outlines; // all repainted
     resize(transform.toWidget(stored.size()));
     update();
     emit ViewChanged();
@@ -60,25 +73,12 @@ void PictureBox::PaintPicture()
     Cls();
 }
 
-namespace {
-
-// The four one-pixel sides of an outline: what is painted, repainted and read back.
-std::array<QRect, 4> sides(const QRect &r)
-{
-    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
-            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
-}
-
-} // namespace
-
-// Whole rectangles, not their thin sides: a region of hundreds of one-pixel strips costs more to
-// build and paint than the visible part of the picture, which is all Qt repaints of it.
 void PictureBox::Cls()
 {
     if (outlines.isEmpty())
         return;
     outlines.clear();
-    update();
+    drawingsChanged();
 }
 
 void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
@@ -96,7 +96,7 @@ void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
         }
     }
     outlines.append({rect, color});
-    update(transform.toWidget(rect));
+    drawingsChanged();
 }
 
 std::int32_t PictureBox::Point(int x, int y) const
@@ -111,6 +111,170 @@ std::int32_t PictureBox::Point(int x, int y) const
     }
     const QRgb pixel = stored.pixel(x, y);
     return std::int32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
+}
+
+// A redraw clears the drawings and draws most of them again at once; comparing when it is done
+// finds the few pixels that really change.
+void PictureBox::drawingsChanged()
+{
+    if (changesPending)
+        return;
+    changesPending = true;
+    QMetaObject::invokeMethod(this, &PictureBox::repaintChanges, Qt::QueuedConnection);
+}
+
+void PictureBox::repaintChanges()
+{
+    if (!changesPending)
+        return;
+    changesPending = false;
+    QRegion damage;
+    if (transform.isIdentity()) {
+        for (const QRect &strip : changedPixels(displayed, outlines))
+            damage += strip;
+    } else {
+        // Zoomed, each outline is a one-pixel outline of its widget rectangle: compared as such,
+        // a moved side damages its line of widget pixels, not its picture pixels' blocks.
+        const auto shown = [this](Outlines list) {
+            for (Outline &outline : list)
+                outline.rect = transform.toWidget(outline.rect);
+            return list;
+        };
+        for (const QRect &strip : changedPixels(shown(displayed), shown(outlines)))
+            damage += strip;
+    }
+    displayed = outlines;
+    if (!damage.isEmpty())
+        update(damage);
+}
+
+QList<QRect> PictureBox::changedPixels(const Outlines &before, const Outlines &after)
+{
+    // Where each outline of after stands in before (-1: it is new), and whether the outlines
+    // kept are still stacked in the same order.
+    QVarLengthArray<qsizetype, 64> was(after.size(), -1);
+    QVarLengthArray<bool, 64> kept(before.size(), false);
+    bool sameOrder = true;
+    qsizetype previous = -1;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        // Mostly the outline one further down the old list: start looking there.
+        for (qsizetype n = 0; n < before.size(); ++n) {
+            const qsizetype j = (previous + 1 + n) % before.size();
+            if (before[j].rect == after[i].rect) {
+                was[i] = j;
+                kept[j] = true;
+                sameOrder = sameOrder && j > previous;
+                previous = j;
+                break;
+            }
+        }
+    }
+
+    // Only the sides of an outline that is new, gone, recoloured or stacked anew over another
+    // can change colour; anywhere else both lists show the same.
+    QVarLengthArray<QRect, 16> suspects;
+    for (qsizetype j = 0; j < before.size(); ++j) {
+        if (!kept[j])
+            suspects.append(before[j].rect);
+    }
+    QVarLengthArray<bool, 64> suspect(after.size(), false);
+    for (qsizetype i = 0; i < after.size(); ++i)
+        suspect[i] = was[i] < 0 || before[was[i]].color != after[i].color;
+    if (!sameOrder) {
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            for (qsizetype k = i + 1; k < after.size(); ++k) {
+                if (was[i] > was[k] && was[k] >= 0 && after[i].rect.intersects(after[k].rect))
+                    suspect[i] = suspect[k] = true;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (suspect[i])
+            suspects.append(after[i].rect);
+    }
+
+    QList<QRect> changed;
+    for (const QRect &r : std::as_const(suspects)) {
+        changedAlong(before, after, false, r.top(), r.left(), r.right(), changed);
+        if (r.bottom() != r.top())
+            changedAlong(before, after, false, r.bottom(), r.left(), r.right(), changed);
+        changedAlong(before, after, true, r.left(), r.top(), r.bottom(), changed);
+        if (r.right() != r.left())
+            changedAlong(before, after, true, r.right(), r.top(), r.bottom(), changed);
+    }
+    return changed;
+}
+
+// The runs of one pixel row (a column, transposed) between from and to whose colour differs
+// between the two lists: at each pixel the topmost outline covering it shows, or the picture.
+void PictureBox::changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
+                              int from, int to, QList<QRect> &changed)
+{
+    struct Piece
+    {
+        int from, to;
+        qsizetype level;
+        std::int32_t color;
+        bool after;
+    };
+    QVarLengthArray<Piece, 32> pieces;
+    QVarLengthArray<int, 64> edges{from, to + 1};
+    const auto collect = [&](const Outlines &list, bool isAfter) {
+        for (qsizetype level = 0; level < list.size(); ++level) {
+            const QRect &o = list[level].rect;
+            const int top = column ? o.left() : o.top();
+            const int bottom = column ? o.right() : o.bottom();
+            if (line < top || line > bottom)
+                continue;
+            const int left = column ? o.top() : o.left();
+            const int right = column ? o.bottom() : o.right();
+            const auto add = [&](int a, int b) {
+                a = std::max(a, from);
+                b = std::min(b, to);
+                if (a > b)
+                    return;
+                pieces.append({a, b, level, list[level].color, isAfter});
+                edges.append(a);
+                edges.append(b + 1);
+            };
+            if (line == top || line == bottom) {
+                add(left, right);
+            } else {
+                add(left, left);
+                add(right, right);
+            }
+        }
+    };
+    collect(before, false);
+    collect(after, true);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    const auto emitRun = [&](int a, int b) {
+        changed.append(column ? QRect(line, a, 1, b - a + 1) : QRect(a, line, b - a + 1, 1));
+    };
+    int runStart = -1;
+    for (qsizetype e = 0; e + 1 < edges.size(); ++e) {
+        const int at = edges[e];
+        std::array<qsizetype, 2> topLevel{-1, -1};
+        std::array<std::int32_t, 2> topColor{};
+        for (const Piece &piece : std::as_const(pieces)) {
+            if (piece.from <= at && at <= piece.to && piece.level > topLevel[piece.after]) {
+                topLevel[piece.after] = piece.level;
+                topColor[piece.after] = piece.color;
+            }
+        }
+        const bool differs = (topLevel[0] < 0) != (topLevel[1] < 0) ||
+                             (topLevel[0] >= 0 && topColor[0] != topColor[1]);
+        if (differs && runStart < 0) {
+            runStart = at;
+        } else if (!differs && runStart >= 0) {
+            emitRun(runStart, at - 1);
+            runStart = -1;
+        }
+    }
+    if (runStart >= 0)
+        emitRun(runStart, to);
 }
 
 namespace {
@@ -184,9 +348,13 @@ void PictureBox::paintGrid(QPainter &painter, const QRect &exposed) const
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
+    // A paint that comes first (a grab, an expose) shows the drawings as they are now, so the
+    // pixels that differ from the display must be known before it.
+    repaintChanges();
     QPainter painter(this);
+    const QRegion &region = event->region();
     // Only what was exposed: a rubber band's move repaints its old and new sides alone.
-    for (const QRect &exposed : event->region()) {
+    for (const QRect &exposed : region) {
         if (stored.isNull()) {
             painter.fillRect(exposed, palette().color(QPalette::Window));
             continue;
@@ -194,15 +362,17 @@ void PictureBox::paintEvent(QPaintEvent *event)
         paintPicture(painter, exposed);
         paintGrid(painter, exposed);
     }
-    const QRect bounds = transform.toPicture(event->rect());
+    const QRect bounds = transform.toPicture(region.boundingRect());
     for (const Outline &outline : std::as_const(outlines)) {
         if (!outline.rect.intersects(bounds))
             continue;
         const QColor color(outline.color & 0xff, outline.color >> 8 & 0xff,
                            outline.color >> 16 & 0xff);
         // One widget pixel wide at every zoom, along the edges of the outlined pixels.
-        for (const QRect &side : sides(transform.toWidget(outline.rect)))
-            painter.fillRect(side, color);
+        for (const QRect &side : sides(transform.toWidget(outline.rect))) {
+            if (region.intersects(side))
+                painter.fillRect(side, color);
+        }
     }
 }
 

@@ -13,7 +13,9 @@
 /// The picture surface: a stored picture shown at its natural size or zoomed, and drawings
 /// (rectangle outlines) kept as a short list painted over it, so a redraw costs the outlines,
 /// not the pixels, and a repaint by the window system keeps them. Every coordinate it takes or
-/// reports is in picture pixels; only the painting knows the zoom.
+/// reports is in picture pixels; only the painting knows the zoom. Changes to the drawings are
+/// compared with what is on the display once control returns to the event loop, and only the pixels
+/// whose colour changes are repainted.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -68,13 +70,23 @@ private:
         QRect rect; // normalized; both corners inside
         std::int32_t color = 0;
     };
+    using Outlines = QList<Outline>;
+
+    void drawingsChanged();
+    void repaintChanges();
+    static QList<QRect> changedPixels(const Outlines &before, const Outlines &after);
+    static void changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
+                             int from, int to, QList<QRect> &changed);
+
     /// The position an event reports: as given at 100%, else the whole picture pixel.
     QPointF picturePosition(QPointF widget) const;
     void paintPicture(QPainter &painter, const QRect &exposed) const;
     void paintGrid(QPainter &painter, const QRect &exposed) const;
 
     QImage stored;
-    QList<Outline> outlines; // bottom to top
+    Outlines outlines;  // bottom to top
+    Outlines displayed; // as the display shows them, once the pending repaint is done
+    bool changesPending = false;
     ViewTransform transform;
     bool grid = true;
     int wheelTurned = 0; // eighths of a degree not yet taken as a step
