@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -73,6 +75,8 @@ private slots:
     void shownPixelIsPressedPixel_data();
     void shownPixelIsPressedPixel();
     void smoothBelowActualSize();
+    void repaintsFollowTheZoom_data();
+    void repaintsFollowTheZoom();
     void pixelGrid();
     void scrollRanges_data();
     void scrollRanges();
@@ -250,6 +254,80 @@ void tst_Zoom::smoothBelowActualSize()
     QCOMPARE(shown.size(), QSize(32, 32));
     const int grey = qGray(shown.pixel(16, 16));
     QVERIFY2(grey > 64 && grey < 192, qPrintable(QString::number(grey)));
+}
+
+void tst_Zoom::repaintsFollowTheZoom_data()
+{
+    QTest::addColumn<ViewTransform>("view");
+    QTest::newRow("1/2") << ViewTransform(1, 2);
+    QTest::newRow("150%") << ViewTransform(3, 2);
+    QTest::newRow("400%") << ViewTransform(4, 1);
+}
+
+void tst_Zoom::repaintsFollowTheZoom()
+{
+    QFETCH(ViewTransform, view);
+
+    // A viewport smaller than the zoomed picture, as the picture pane is.
+    QWidget viewport;
+    viewport.resize(150, 110);
+    PictureBox box(&viewport);
+    box.setPicture(CoordinatePicture({120, 90}));
+    box.setView(view);
+    viewport.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewport));
+    QRegion painted;
+    struct Recorder : QObject
+    {
+        QRegion *painted = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } recorder;
+    recorder.painted = &painted;
+    const auto settle = [&] {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+    };
+    const auto shown = [&] {
+        return viewport.screen()
+            ->grabWindow(viewport.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    settle();
+    QImage before = shown();
+    box.installEventFilter(&recorder);
+    for (const QPoint corner : {QPoint(30, 25), QPoint(33, 27), QPoint(20, 12), QPoint(2, 1)}) {
+        box.Cls();
+        box.DrawRect(QPointF(10, 8), QPointF(corner), 0x00ffff);
+        box.DrawRect(QPointF(15, 10), QPointF(25, 20), 0xff00ff);
+        settle();
+        const QImage after = shown();
+        // The display is what a full repaint at this zoom shows, and only changes were painted.
+        box.removeEventFilter(&recorder);
+        const QRect visible = box.rect() & viewport.rect();
+        const QImage full = box.grab(visible).toImage().convertToFormat(QImage::Format_RGB32);
+        box.installEventFilter(&recorder);
+        QCOMPARE(after.copy(visible), full);
+        QRegion changed;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y))
+                    changed += QRect(x, y, 1, 1);
+        painted &= QRect(QPoint(), viewport.size());
+        QVERIFY(!changed.isEmpty());
+        QVERIFY((changed - painted).isEmpty());
+        // Below 100% neighbouring picture pixels share a widget pixel, so a side that moves by
+        // one picture pixel may repaint a pixel that looks the same.
+        if (view.magnifies())
+            QVERIFY((painted ^ changed).isEmpty());
+        painted = QRegion();
+        before = after;
+    }
 }
 
 void tst_Zoom::pixelGrid()
