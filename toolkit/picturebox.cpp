@@ -280,7 +280,15 @@ void PictureBox::changedAlong(const Outlines &before, const Outlines &after, boo
 namespace {
 
 constexpr int GridFrom = 8; // times the natural size
-constexpr int StripRows = 32;
+constexpr int StripPixels = 256 * 1024;
+constexpr int StripRows = 64;
+
+// A faint grey over the picture: a quarter of the way to mid-grey.
+QRgb gridOver(QRgb pixel)
+{
+    const auto mix = [](int c) { return c + (128 - c) / 4; };
+    return qRgb(mix(qRed(pixel)), mix(qGreen(pixel)), mix(qBlue(pixel)));
+}
 
 } // namespace
 
@@ -300,49 +308,58 @@ void PictureBox::paintPicture(QPainter &painter, const QRect &exposed) const
         return;
     }
     // Nearest pixel, sampled here rather than by the painter so that every widget pixel shows
-    // exactly the picture pixel a press on it reports; a strip at a time keeps it small.
+    // exactly the picture pixel a press on it reports; a strip at a time keeps it small. The
+    // grid is blended in on the way, which costs next to nothing.
     const QRect target = exposed & rect();
     if (target.isEmpty())
         return;
+    const bool gridShown = grid && transform.numerator() >= GridFrom * transform.denominator();
+    // Picture pixels are whole blocks of widget pixels here: step from block to block.
+    const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
+        int p = transform.toPicture(QPointF(from, from)).x();
+        int start = transform.edge(p);
+        int next = transform.edge(p + 1);
+        for (int i = 0; i < count; ++i) {
+            if (from + i >= next) {
+                ++p;
+                start = next;
+                next = transform.edge(p + 1);
+            }
+            pixel[i] = p;
+            gridLine[i] = gridShown && from + i == start;
+        }
+    };
     QVarLengthArray<int, 1024> columns(target.width());
-    for (int i = 0; i < target.width(); ++i)
-        columns[i] = transform.toPicture(QPointF(target.left() + i, 0)).x();
-    QImage strip(target.width(), std::min(StripRows, target.height()), QImage::Format_RGB32);
+    QVarLengthArray<bool, 1024> gridColumn(target.width());
+    blocks(target.left(), target.width(), columns.data(), gridColumn.data());
+    QVarLengthArray<int, 1024> rowPixels(target.height());
+    QVarLengthArray<bool, 1024> gridRows(target.height());
+    blocks(target.top(), target.height(), rowPixels.data(), gridRows.data());
+
+    // Strips as tall as the painter blends on this thread (more lines go to its thread pool,
+    // which costs more than it saves for a thin side); the buffer is kept from paint to paint,
+    // as a move repaints a handful of short lines.
+    const int stripRows =
+        std::clamp(StripPixels / target.width(), 1, std::min(StripRows, target.height()));
     const qsizetype lineBytes = qsizetype(target.width()) * 4;
-    for (int top = target.top(); top <= target.bottom(); top += strip.height()) {
-        const int rows = std::min(strip.height(), target.bottom() + 1 - top);
-        int sourceRow = -1;
+    strip.resize(std::max<size_t>(strip.size(), size_t(target.width()) * stripRows));
+    auto *const bits = reinterpret_cast<uchar *>(strip.data());
+    for (int top = 0; top < target.height(); top += stripRows) {
+        const int rows = std::min(stripRows, target.height() - top);
         for (int r = 0; r < rows; ++r) {
-            auto *out = reinterpret_cast<QRgb *>(strip.scanLine(r));
-            const int y = transform.toPicture(QPointF(0, top + r)).y();
-            if (y == sourceRow) {
-                std::memcpy(out, strip.constScanLine(r - 1), lineBytes);
+            const int row = top + r;
+            auto *out = reinterpret_cast<QRgb *>(bits + r * lineBytes);
+            if (r > 0 && rowPixels[row] == rowPixels[row - 1] && !gridRows[row] &&
+                !gridRows[row - 1]) {
+                std::memcpy(out, bits + (r - 1) * lineBytes, lineBytes);
                 continue;
             }
-            sourceRow = y;
-            const auto *in = reinterpret_cast<const QRgb *>(stored.constScanLine(y));
+            const auto *in = reinterpret_cast<const QRgb *>(stored.constScanLine(rowPixels[row]));
             for (int i = 0; i < target.width(); ++i)
-                out[i] = in[columns[i]];
+                out[i] = gridRows[row] || gridColumn[i] ? gridOver(in[columns[i]]) : in[columns[i]];
         }
-        painter.drawImage(QPoint(target.left(), top), strip, QRect(0, 0, target.width(), rows));
-    }
-}
-
-void PictureBox::paintGrid(QPainter &painter, const QRect &exposed) const
-{
-    if (!grid || transform.numerator() < GridFrom * transform.denominator())
-        return;
-    const QColor faint(128, 128, 128, 56);
-    const QRect pixels = transform.toPicture(exposed);
-    for (int x = pixels.left(); x <= pixels.right(); ++x) {
-        const int edge = transform.edge(x);
-        if (edge >= exposed.left() && edge <= exposed.right())
-            painter.fillRect(edge, exposed.top(), 1, exposed.height(), faint);
-    }
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        const int edge = transform.edge(y);
-        if (edge >= exposed.top() && edge <= exposed.bottom())
-            painter.fillRect(exposed.left(), edge, exposed.width(), 1, faint);
+        painter.drawImage(QPoint(target.left(), target.top() + top),
+                          QImage(bits, target.width(), rows, lineBytes, QImage::Format_RGB32));
     }
 }
 
@@ -360,7 +377,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
             continue;
         }
         paintPicture(painter, exposed);
-        paintGrid(painter, exposed);
     }
     const QRect bounds = transform.toPicture(region.boundingRect());
     for (const Outline &outline : std::as_const(outlines)) {
@@ -370,8 +386,14 @@ void PictureBox::paintEvent(QPaintEvent *event)
                            outline.color >> 16 & 0xff);
         // One widget pixel wide at every zoom, along the edges of the outlined pixels.
         for (const QRect &side : sides(transform.toWidget(outline.rect))) {
-            if (region.intersects(side))
-                painter.fillRect(side, color);
+            if (!region.intersects(side))
+                continue;
+            // In pieces the painter fills on this thread, as for the picture's strips.
+            for (const QRect &piece : region.intersected(side)) {
+                for (int top = piece.top(); top <= piece.bottom(); top += StripRows)
+                    painter.fillRect(piece.left(), top, piece.width(),
+                                     std::min(StripRows, piece.bottom() + 1 - top), color);
+            }
         }
     }
 }

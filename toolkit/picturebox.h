@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 /// The picture surface: a stored picture shown at its natural size or zoomed, and drawings
 /// (rectangle outlines) kept as a short list painted over it, so a redraw costs the outlines,
@@ -81,7 +82,6 @@ private:
     /// The position an event reports: as given at 100%, else the whole picture pixel.
     QPointF picturePosition(QPointF widget) const;
     void paintPicture(QPainter &painter, const QRect &exposed) const;
-    void paintGrid(QPainter &painter, const QRect &exposed) const;
 
     QImage stored;
     Outlines outlines;  // bottom to top
@@ -89,5 +89,6 @@ private:
     bool changesPending = false;
     ViewTransform transform;
     bool grid = true;
-    int wheelTurned = 0; // eighths of a degree not yet taken as a step
+    mutable std::vector<QRgb> strip; // zoomed pixels on their way to the display
+    int wheelTurned = 0;             // eighths of a degree not yet taken as a step
 };

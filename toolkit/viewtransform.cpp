@@ -27,6 +27,8 @@ int clampInt(qint64 v)
 
 int ViewTransform::edge(int p) const
 {
+    if (den == 1) // most steps: no division on the painting's paths
+        return clampInt(qint64(p) * num);
     return clampInt(ceilDiv(qint64(p) * num, den));
 }
 
