@@ -5,8 +5,11 @@
 #include "mapdata.h"
 #include "numbers.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +19,16 @@ QString AreaReadout(const QString &x1, const QString &y1, const QString &x2, con
                     const QString &w, const QString &h)
 {
     return x1 + u", "_s + y1 + u" : "_s + x2 + u", "_s + y2 + u" : "_s + w + u", "_s + h;
+}
+
+// The read-out is as wide as its text and keeps its left edge. Held at that size, it asks the
+// status strip for no layout, which would measure both labels again on every pointer move; and
+// the text's advance, rounded up, is the width its size hint finds by laying the text out.
+void SetReadout(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    const qreal advance = QFontMetricsF(label->font()).horizontalAdvance(text);
+    label->setFixedSize(int(std::ceil(advance)), label->height());
 }
 
 } // namespace
@@ -66,7 +79,7 @@ void frmMap::picPic_MouseMove(int, int, float x, float y)
                                    NumberText(c[Col::Y2] - c[Col::Y1])) +
                        u") - ("_s;
         }
-        lblMap[1]->setText(readout + drawn + u")"_s);
+        SetReadout(lblMap[1], readout + drawn + u")"_s);
     }
     lblMap[0]->setText(u"Displays the Map Image along with current selected areas."_s);
 }
