@@ -5,7 +5,8 @@
 # have gone idle, before and after the moves. Rounds alternate program and floor; the table
 # shows medians, and the goals as ratios.
 # Usage: pointer_moves.sh <program> <floor window> <pattern writer>
-# Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000").
+# Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000"); BENCH_PERF, a
+# folder: each pass over the program is also recorded there with perf (linux-perf).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/lib.sh"
@@ -66,12 +67,17 @@ path_commands() { # path_commands <x0> <y0> <pause or empty>
 }
 
 # CPU ticks of the process and of the X server for one pass of the moves over a window.
-measure() { # measure <pid> <wid> <x0> <y0> <pause>
+measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
     xdotool windowraise "$2" >/dev/null 2>&1
     e2e_focus "$2"
     xdotool mousemove $(($3 + 300)) $(($4 + 301))
     wait_idle "$1"
-    local p0 x0 p1 x1
+    local p0 x0 p1 x1 perf=""
+    if [ -n "${6:-}" ]; then
+        perf record -q -F 2000 --call-graph dwarf,16384 -p "$1" -o "$6" >/dev/null 2>&1 &
+        perf=$!
+        sleep 1 # perf attaches
+    fi
     p0=$(cpu "$1")
     x0=$(cpu "$xserver")
     # shellcheck disable=SC2046 # the commands are words on purpose
@@ -79,6 +85,10 @@ measure() { # measure <pid> <wid> <x0> <y0> <pause>
     wait_idle "$1"
     p1=$(cpu "$1")
     x1=$(cpu "$xserver")
+    if [ -n "$perf" ]; then
+        kill -INT "$perf"
+        wait "$perf" || true
+    fi
     echo "$((p1 - p0)) $((x1 - x0))"
 }
 
@@ -144,7 +154,10 @@ for side in $sides; do
         for pace in 25 8 burst; do
             pause=""
             [ "$pace" = burst ] || pause=0.0$(printf '%02d' "$pace")
-            read -r pp px < <(measure "$program_pid" "$program_wid" "$px0" "$py0" "$pause")
+            record=""
+            [ -z "${BENCH_PERF:-}" ] || record=$BENCH_PERF/program-$side-$pace-$r.data
+            read -r pp px < <(measure "$program_pid" "$program_wid" "$px0" "$py0" "$pause" \
+                "$record")
             read -r fp fx_ < <(measure "$floor_pid" "$floor_wid" "$((fx + 1))" "$((fy + menu_bar + 1))" \
                 "$pause")
             echo "$side $pace $pp $px $fp $fx_" >>"$results"
