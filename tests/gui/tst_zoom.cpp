@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "frmmapnewareaalignment.h"
 #include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
@@ -78,6 +79,7 @@ private slots:
     void repaintsFollowTheZoom_data();
     void repaintsFollowTheZoom();
     void pixelGrid();
+    void alignmentPreviewFollowsZoom();
     void scrollRanges_data();
     void scrollRanges();
     void ctrlWheelKeepsPixelUnderPointer_data();
@@ -108,6 +110,7 @@ void tst_Zoom::init()
 
 void tst_Zoom::cleanup()
 {
+    Unload<frmMapNewAreaAlignment>();
     Unload<frmMapNewArea>();
     Unload<frmMap>();
 }
@@ -346,6 +349,26 @@ void tst_Zoom::pixelGrid()
     map->mnuViewPixelGrid->trigger();
     QVERIFY(!map->mnuViewPixelGrid->isChecked());
     QCOMPARE(edgeAndInside(), std::pair(Background, Background));
+}
+
+void tst_Zoom::alignmentPreviewFollowsZoom()
+{
+    RectCount = 1;
+    const QStringList corners{u"10"_s, u"20"_s, u"41"_s, u"31"_s};
+    for (int k = 0; k < 4; ++k)
+        Rects[1][k] = corners[k];
+    RectColor = 0xffffff;
+    zoomTo(StepOf(ViewTransform(4, 1)));
+    map->mnuEditSelection_Click();
+    frmMapNewAreaAlignment *dialog = Loaded<frmMapNewAreaAlignment>();
+    QVERIFY(dialog);
+    dialog->scrMapNewAreaAlignment[Col::X1]->setValue(12);
+    QCOMPARE(Rects[1][Col::X1], u"12"_s);
+    // The area's left side now runs down widget column 48, the block of picture column 12.
+    const QImage shown = map->picPic->grab(QRect(40, 80, 20, 48)).toImage();
+    QCOMPARE(shown.pixel(8, 20), qRgb(255, 255, 255));
+    QCOMPARE(shown.pixelColor(0, 20), Background);
+    dialog->cmdMapNewAreaAlignment_Click(0);
 }
 
 void tst_Zoom::scrollRanges_data()
