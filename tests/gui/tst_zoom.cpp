@@ -495,7 +495,7 @@ void tst_Zoom::titleAndLimits()
 void tst_Zoom::openingStartsAtActualSize()
 {
     zoomTo(StepOf(ViewTransform(4, 1)));
-    QTest::keyClick(map, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(map, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier); // keypad +
     QCOMPARE(map->picPic->view(), ViewTransform(6, 1));
     showPlainPicture(map->picPic, {120, 80});
     QCOMPARE(map->picPic->view(), ViewTransform());
