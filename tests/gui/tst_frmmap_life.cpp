@@ -125,8 +125,7 @@ void TestFrmMapLife::menuBar()
     QTEST(action->text(), "caption");
     QTEST(action->shortcut(), "shortcut");
     QTEST(action->isEnabled(), "enabled");
-    QCOMPARE(action->isChecked(),
-             name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid");
+    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid");
 
     QStringList titles;
     for (const QAction *menu : map.menuBar()->actions())
@@ -135,10 +134,10 @@ void TestFrmMapLife::menuBar()
     QStringList view;
     for (const QAction *item : map.menuBar()->actions().at(2)->menu()->actions())
         view.append(item->isSeparator() ? u"-"_s : item->text());
-    QCOMPARE(view, (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
-                                u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
-                                u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
-                                u"Pixel &Grid"_s}));
+    QCOMPARE(view,
+             (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s, u"&Status Bar"_s,
+                          u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s, u"Zoom &Out"_s,
+                          u"&Actual Size"_s, u"&Fit Picture"_s, u"Pixel &Grid"_s}));
 }
 
 void TestFrmMapLife::startUp_data()
