@@ -298,21 +298,27 @@ void PictureBox::paintPicture(QPainter &painter, const QRect &exposed) const
         painter.drawImage(exposed.topLeft(), stored, exposed);
         return;
     }
-    if (!transform.magnifies()) {
-        // Scaled from the one decoded copy; the clip keeps the work to the exposed part.
-        painter.save();
-        painter.setClipRect(exposed);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), stored);
-        painter.restore();
-        return;
-    }
-    // Nearest pixel, sampled here rather than by the painter so that every widget pixel shows
-    // exactly the picture pixel a press on it reports; a strip at a time keeps it small. The
-    // grid is blended in on the way, which costs next to nothing.
+    // Scaled from the one decoded copy; the clip keeps the work to the exposed part.
+    painter.save();
+    painter.setClipRect(exposed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), stored);
+    painter.restore();
+}
+
+// Nearest pixel, sampled here rather than by the painter so that every widget pixel shows
+// exactly the picture pixel a press on it reports. The grid and the outline sides go into the
+// same strip, so that each exposed rectangle costs the painter one copy.
+void PictureBox::paintMagnified(QPainter &painter, const QRect &exposed,
+                                const ShownSides &shownSides) const
+{
     const QRect target = exposed & rect();
     if (target.isEmpty())
         return;
+    // A line that a side covers whole needs no picture under it.
+    const bool covered =
+        std::any_of(shownSides.cbegin(), shownSides.cend(),
+                    [&](const ShownSide &side) { return side.rect.contains(target); });
     const bool gridShown = grid && transform.numerator() >= GridFrom * transform.denominator();
     // Picture pixels are whole blocks of widget pixels here: step from block to block.
     const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
@@ -331,22 +337,24 @@ void PictureBox::paintPicture(QPainter &painter, const QRect &exposed) const
     };
     QVarLengthArray<int, 1024> columns(target.width());
     QVarLengthArray<bool, 1024> gridColumn(target.width());
-    blocks(target.left(), target.width(), columns.data(), gridColumn.data());
     QVarLengthArray<int, 1024> rowPixels(target.height());
     QVarLengthArray<bool, 1024> gridRows(target.height());
-    blocks(target.top(), target.height(), rowPixels.data(), gridRows.data());
+    if (!covered) {
+        blocks(target.left(), target.width(), columns.data(), gridColumn.data());
+        blocks(target.top(), target.height(), rowPixels.data(), gridRows.data());
+    }
 
-    // Strips as tall as the painter blends on this thread (more lines go to its thread pool,
-    // which costs more than it saves for a thin side); the buffer is kept from paint to paint,
-    // as a move repaints a handful of short lines.
-    const int stripRows =
-        std::clamp(StripPixels / target.width(), 1, std::min(StripRows, target.height()));
+    // Clipped to the one rectangle, the painter copies each strip straight in, however tall;
+    // under the whole exposed region it would blend it line by line, at many times the cost.
+    // The buffer is kept from paint to paint, as a move repaints a handful of short lines.
+    painter.setClipRect(target);
+    const int stripRows = std::clamp(StripPixels / target.width(), 1, target.height());
     const qsizetype lineBytes = qsizetype(target.width()) * 4;
     strip.resize(std::max<size_t>(strip.size(), size_t(target.width()) * stripRows));
     auto *const bits = reinterpret_cast<uchar *>(strip.data());
     for (int top = 0; top < target.height(); top += stripRows) {
         const int rows = std::min(stripRows, target.height() - top);
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < rows && !covered; ++r) {
             const int row = top + r;
             auto *out = reinterpret_cast<QRgb *>(bits + r * lineBytes);
             if (r > 0 && rowPixels[row] == rowPixels[row - 1] && !gridRows[row] &&
@@ -358,9 +366,18 @@ void PictureBox::paintPicture(QPainter &painter, const QRect &exposed) const
             for (int i = 0; i < target.width(); ++i)
                 out[i] = gridRows[row] || gridColumn[i] ? gridOver(in[columns[i]]) : in[columns[i]];
         }
-        painter.drawImage(QPoint(target.left(), target.top() + top),
+        const QRect piece(target.left(), target.top() + top, target.width(), rows);
+        for (const ShownSide &side : shownSides) {
+            const QRect on = side.rect & piece;
+            for (int y = on.top(); y <= on.bottom(); ++y) {
+                auto *out = reinterpret_cast<QRgb *>(bits + (y - piece.top()) * lineBytes);
+                std::fill_n(out + (on.left() - piece.left()), on.width(), side.color);
+            }
+        }
+        painter.drawImage(piece.topLeft(),
                           QImage(bits, target.width(), rows, lineBytes, QImage::Format_RGB32));
     }
+    painter.setClipping(false);
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)
@@ -370,30 +387,38 @@ void PictureBox::paintEvent(QPaintEvent *event)
     repaintChanges();
     QPainter painter(this);
     const QRegion &region = event->region();
-    // Only what was exposed: a rubber band's move repaints its old and new sides alone.
-    for (const QRect &exposed : region) {
-        if (stored.isNull()) {
-            painter.fillRect(exposed, palette().color(QPalette::Window));
-            continue;
-        }
-        paintPicture(painter, exposed);
-    }
+    // The outline sides on show, bottom to top, one widget pixel wide at every zoom, along the
+    // edges of the outlined pixels.
+    ShownSides shownSides;
     const QRect bounds = transform.toPicture(region.boundingRect());
     for (const Outline &outline : std::as_const(outlines)) {
         if (!outline.rect.intersects(bounds))
             continue;
-        const QColor color(outline.color & 0xff, outline.color >> 8 & 0xff,
-                           outline.color >> 16 & 0xff);
-        // One widget pixel wide at every zoom, along the edges of the outlined pixels.
+        const QRgb color =
+            qRgb(outline.color & 0xff, outline.color >> 8 & 0xff, outline.color >> 16 & 0xff);
         for (const QRect &side : sides(transform.toWidget(outline.rect))) {
-            if (!region.intersects(side))
-                continue;
-            // In pieces the painter fills on this thread, as for the picture's strips.
-            for (const QRect &piece : region.intersected(side)) {
-                for (int top = piece.top(); top <= piece.bottom(); top += StripRows)
-                    painter.fillRect(piece.left(), top, piece.width(),
-                                     std::min(StripRows, piece.bottom() + 1 - top), color);
-            }
+            if (region.intersects(side))
+                shownSides.append({side, color});
+        }
+    }
+    // Only what was exposed: a rubber band's move repaints its old and new sides alone.
+    for (const QRect &exposed : region) {
+        if (stored.isNull())
+            painter.fillRect(exposed, palette().color(QPalette::Window));
+        else if (transform.magnifies())
+            paintMagnified(painter, exposed, shownSides);
+        else
+            paintPicture(painter, exposed);
+    }
+    if (transform.magnifies() && !stored.isNull())
+        return;
+    for (const ShownSide &side : shownSides) {
+        // In pieces the painter fills on this thread: it hands longer runs of lines under a
+        // region to its thread pool, which costs more than it saves for a thin side.
+        for (const QRect &piece : region.intersected(side.rect)) {
+            for (int top = piece.top(); top <= piece.bottom(); top += StripRows)
+                painter.fillRect(piece.left(), top, piece.width(),
+                                 std::min(StripRows, piece.bottom() + 1 - top), QColor(side.color));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstdint>
@@ -81,7 +82,15 @@ private:
 
     /// The position an event reports: as given at 100%, else the whole picture pixel.
     QPointF picturePosition(QPointF widget) const;
+    struct ShownSide
+    {
+        QRect rect; // in widget pixels
+        QRgb color = 0;
+    };
+    using ShownSides = QVarLengthArray<ShownSide, 64>;
     void paintPicture(QPainter &painter, const QRect &exposed) const;
+    void paintMagnified(QPainter &painter, const QRect &exposed,
+                        const ShownSides &shownSides) const;
 
     QImage stored;
     Outlines outlines;  // bottom to top
