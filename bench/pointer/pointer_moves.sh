@@ -37,6 +37,7 @@ xserver=$!
 E2E_PIDS+=("$xserver")
 e2e_until 10 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '[:space:]' <"$E2E_TMP/display")"
+e2e_log "X server on $DISPLAY"
 
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # after "(comm)", which has no spaces here
 
