@@ -56,7 +56,7 @@ test)
 bench)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    for b in build/bench/bench_*; do [ -f "$b" ] && [ -x "$b" ] && "$b"; done
     ;;
 *)
     echo "usage: $0 run|test|bench" >&2

@@ -9,8 +9,12 @@
 # folder: each pass over the program is also recorded there with perf (linux-perf).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# A folder of its own: end-to-end runs beside this one tidy up after themselves in the usual place.
+bench_tmp=$(mktemp -d "${TMPDIR:-/tmp}/plindar-bench.XXXXXX")
+export TMPDIR=$bench_tmp
 source "$here/../../tests/e2e/lib.sh"
 source "$here/../../tests/e2e/pictures.sh"
+trap 'e2e_cleanup; [ -n "${E2E_KEEP:-}" ] || rm -rf "$bench_tmp"' EXIT
 
 program=$1
 floor=$2
@@ -33,6 +37,7 @@ xserver=$!
 E2E_PIDS+=("$xserver")
 e2e_until 10 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '[:space:]' <"$E2E_TMP/display")"
+e2e_log "X server on $DISPLAY"
 
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # after "(comm)", which has no spaces here
 
