@@ -136,7 +136,9 @@ BENCHMARK(PeakMemoryZoomed6000)->Iterations(1)->Unit(benchmark::kMillisecond);
 double MoveAtActualSize = 0;
 
 // One pointer move while an area is drawn over 60 areas on the 6000 x 6000 picture, at a zoom
-// step; 100% runs first, so the others report their ratio to it.
+// step, repainted before the next move. The pointer bounces across the pane as the same hand
+// would at any zoom, at least a picture pixel a move at 8x. 100% runs first, so the others
+// report their ratio to it.
 void PointerMoveZoomed(benchmark::State &state)
 {
     frmMap &map = ShownMap();
@@ -151,10 +153,29 @@ void PointerMoveZoomed(benchmark::State &state)
 
     PaintCounter counter;
     map.picPic->installEventFilter(&counter);
-    int i = 0;
+    const QSize pane = map.picMapInside->size();
+    QPoint at(pane.width() / 2, pane.height() / 2);
+    QPoint bounce(9, 8);
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        MoveAbout(map, ++i);
+    for (auto _ : state) {
+        at += bounce;
+        if (at.x() < 40 || at.x() > pane.width() - 40) {
+            bounce.rx() = -bounce.x();
+            at.rx() += 2 * bounce.x();
+        }
+        if (at.y() < 40 || at.y() > pane.height() - 40) {
+            bounce.ry() = -bounce.y();
+            at.ry() += 2 * bounce.y();
+        }
+        const int painted = counter.paints;
+        SendMouse(map.picPic, QEvent::MouseMove, QPointF(at - map.picPic->pos()));
+        for (int round = 0; counter.paints == painted && round < 10; ++round)
+            QCoreApplication::processEvents();
+        if (counter.paints == painted) {
+            state.SkipWithError("a move repainted nothing");
+            break;
+        }
+    }
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count() /

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
@@ -292,25 +293,39 @@ QRgb gridOver(QRgb pixel)
 
 } // namespace
 
-void PictureBox::paintPicture(QPainter &painter, const QRect &exposed) const
+namespace {
+
+// For one axis of a reduced view: the two picture pixels each widget pixel's centre lies
+// between, and the weight of the second, in 256ths.
+struct Between
 {
-    if (transform.isIdentity()) {
-        painter.drawImage(exposed.topLeft(), stored, exposed);
-        return;
+    int first, second, weight;
+};
+
+void between(ViewTransform view, int from, int count, int size, Between *out)
+{
+    for (int i = 0; i < count; ++i) {
+        const double at = (from + i + 0.5) / view.scale() - 0.5;
+        const int first = int(std::floor(at));
+        const int weight = int((at - first) * 256);
+        out[i] = {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1), weight};
     }
-    // Scaled from the one decoded copy; the clip keeps the work to the exposed part.
-    painter.save();
-    painter.setClipRect(exposed);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), stored);
-    painter.restore();
 }
 
-// Nearest pixel, sampled here rather than by the painter so that every widget pixel shows
-// exactly the picture pixel a press on it reports. The grid and the outline sides go into the
-// same strip, so that each exposed rectangle costs the painter one copy.
-void PictureBox::paintMagnified(QPainter &painter, const QRect &exposed,
-                                const ShownSides &shownSides) const
+QRgb mixed(QRgb a, QRgb b, int weight)
+{
+    const auto mix = [weight](int p, int q) { return p + ((q - p) * weight >> 8); };
+    return qRgb(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)));
+}
+
+} // namespace
+
+// Sampled here rather than by the painter: above 100% the nearest pixel, so that every widget
+// pixel shows exactly the picture pixel a press on it reports; below it between the four
+// nearest, as smooth as the painter's own and without its thread pool. The grid and the outline
+// sides go into the same strip, so that each exposed rectangle costs the painter one copy.
+void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
+                             const ShownSides &shownSides) const
 {
     const QRect target = exposed & rect();
     if (target.isEmpty())
@@ -319,8 +334,9 @@ void PictureBox::paintMagnified(QPainter &painter, const QRect &exposed,
     const bool covered =
         std::any_of(shownSides.cbegin(), shownSides.cend(),
                     [&](const ShownSide &side) { return side.rect.contains(target); });
+    const bool magnified = transform.magnifies();
     const bool gridShown = grid && transform.numerator() >= GridFrom * transform.denominator();
-    // Picture pixels are whole blocks of widget pixels here: step from block to block.
+    // Magnified, picture pixels are whole blocks of widget pixels: step from block to block.
     const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
         int p = transform.toPicture(QPointF(from, from)).x();
         int start = transform.edge(p);
@@ -339,9 +355,14 @@ void PictureBox::paintMagnified(QPainter &painter, const QRect &exposed,
     QVarLengthArray<bool, 1024> gridColumn(target.width());
     QVarLengthArray<int, 1024> rowPixels(target.height());
     QVarLengthArray<bool, 1024> gridRows(target.height());
-    if (!covered) {
+    QVarLengthArray<Between, 1024> columnsBetween(magnified ? 0 : target.width());
+    QVarLengthArray<Between, 1024> rowsBetween(magnified ? 0 : target.height());
+    if (!covered && magnified) {
         blocks(target.left(), target.width(), columns.data(), gridColumn.data());
         blocks(target.top(), target.height(), rowPixels.data(), gridRows.data());
+    } else if (!covered) {
+        between(transform, target.left(), target.width(), stored.width(), columnsBetween.data());
+        between(transform, target.top(), target.height(), stored.height(), rowsBetween.data());
     }
 
     // Clipped to the one rectangle, the painter copies each strip straight in, however tall;
@@ -357,6 +378,17 @@ void PictureBox::paintMagnified(QPainter &painter, const QRect &exposed,
         for (int r = 0; r < rows && !covered; ++r) {
             const int row = top + r;
             auto *out = reinterpret_cast<QRgb *>(bits + r * lineBytes);
+            if (!magnified) {
+                const Between &y = rowsBetween[row];
+                const auto *in0 = reinterpret_cast<const QRgb *>(stored.constScanLine(y.first));
+                const auto *in1 = reinterpret_cast<const QRgb *>(stored.constScanLine(y.second));
+                for (int i = 0; i < target.width(); ++i) {
+                    const Between &x = columnsBetween[i];
+                    out[i] = mixed(mixed(in0[x.first], in0[x.second], x.weight),
+                                   mixed(in1[x.first], in1[x.second], x.weight), y.weight);
+                }
+                continue;
+            }
             if (r > 0 && rowPixels[row] == rowPixels[row - 1] && !gridRows[row] &&
                 !gridRows[row - 1]) {
                 std::memcpy(out, bits + (r - 1) * lineBytes, lineBytes);
@@ -405,12 +437,12 @@ void PictureBox::paintEvent(QPaintEvent *event)
     for (const QRect &exposed : region) {
         if (stored.isNull())
             painter.fillRect(exposed, palette().color(QPalette::Window));
-        else if (transform.magnifies())
-            paintMagnified(painter, exposed, shownSides);
+        else if (transform.isIdentity())
+            painter.drawImage(exposed.topLeft(), stored, exposed);
         else
-            paintPicture(painter, exposed);
+            paintZoomed(painter, exposed, shownSides);
     }
-    if (transform.magnifies() && !stored.isNull())
+    if (!transform.isIdentity() && !stored.isNull())
         return;
     for (const ShownSide &side : shownSides) {
         // In pieces the painter fills on this thread: it hands longer runs of lines under a

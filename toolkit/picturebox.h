@@ -88,9 +88,7 @@ private:
         QRgb color = 0;
     };
     using ShownSides = QVarLengthArray<ShownSide, 64>;
-    void paintPicture(QPainter &painter, const QRect &exposed) const;
-    void paintMagnified(QPainter &painter, const QRect &exposed,
-                        const ShownSides &shownSides) const;
+    void paintZoomed(QPainter &painter, const QRect &exposed, const ShownSides &shownSides) const;
 
     QImage stored;
     Outlines outlines;  // bottom to top
