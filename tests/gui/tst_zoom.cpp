@@ -30,12 +30,16 @@ void SendMouse(QWidget *widget, QEvent::Type type, QPointF pos)
     QApplication::sendEvent(widget, &event);
 }
 
+void Wheel(QWidget *widget, QPointF pos, int eighths, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, eighths), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
 void CtrlWheel(QWidget *widget, QPointF pos, int notches)
 {
-    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(),
-                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
+    Wheel(widget, pos, notches * QWheelEvent::DefaultDeltasPerStep, Qt::ControlModifier);
 }
 
 int StepOf(ViewTransform view)
@@ -84,6 +88,7 @@ private slots:
     void scrollRanges();
     void ctrlWheelKeepsPixelUnderPointer_data();
     void ctrlWheelKeepsPixelUnderPointer();
+    void fineWheelAndPlainWheel();
     void fitPicture_data();
     void fitPicture();
     void titleAndLimits_data();
@@ -441,6 +446,21 @@ void tst_Zoom::ctrlWheelKeepsPixelUnderPointer()
     QTEST(map->picPic->view(), "after");
     SendMouse(map->picPic, QEvent::MouseButtonPress, pointer - map->picPic->pos());
     QCOMPARE(QPoint(map->StartX, map->StartY), before);
+}
+
+void tst_Zoom::fineWheelAndPlainWheel()
+{
+    Wheel(map->picPic, QPointF(50, 50), 3 * QWheelEvent::DefaultDeltasPerStep, Qt::NoModifier);
+    QCOMPARE(map->picPic->view(), ViewTransform());
+    // A wheel that turns in fractions of a notch zooms once the fractions make a notch.
+    Wheel(map->picPic, QPointF(50, 50), 50, Qt::ControlModifier);
+    QCOMPARE(map->picPic->view(), ViewTransform());
+    Wheel(map->picPic, QPointF(50, 50), 70, Qt::ControlModifier);
+    QCOMPARE(map->picPic->view(), ViewTransform(3, 2));
+    Wheel(map->picPic, QPointF(50, 50), -119, Qt::ControlModifier);
+    QCOMPARE(map->picPic->view(), ViewTransform(3, 2));
+    Wheel(map->picPic, QPointF(50, 50), -1, Qt::ControlModifier);
+    QCOMPARE(map->picPic->view(), ViewTransform());
 }
 
 void tst_Zoom::fitPicture_data()
