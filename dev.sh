@@ -59,7 +59,7 @@ test)
 bench)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DPLINDAR_BENCHMARKS=ON
-    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    for b in build/bench/bench_*; do [ -f "$b" ] && [ -x "$b" ] && "$b"; done
     ;;
 *)
     echo "usage: $0 run|test|bench" >&2

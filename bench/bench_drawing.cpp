@@ -135,7 +135,10 @@ void PeakMemoryOpen6000(benchmark::State &state)
 BENCHMARK(PeakMemoryOpen6000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One pointer move while an area is drawn: the handler redraws the picture, the rubber band
-// and the 60 outlines, then the event loop repaints the part of the picture on show.
+// and the 60 outlines, then the event loop repaints what changed, the read-out included, before
+// the next move. The pointer bounces across the part of the picture on show, so the band grows
+// and shrinks over the outlines as a real drag makes it. (The offscreen platform flushes to no
+// window system: bench_pointer_moves measures that under Xvfb.)
 void PointerMove(benchmark::State &state)
 {
     frmMap &map = ShownMap();
@@ -145,11 +148,29 @@ void PointerMove(benchmark::State &state)
 
     PaintCounter counter;
     map.picPic->installEventFilter(&counter);
-    int i = 0;
+    int x = 300;
+    int y = 150;
+    int dx = 7;
+    int dy = 5;
     for (auto _ : state) {
-        SendMove(map.picPic, QPointF(300 + (i & 7), 250 + (i & 3)));
-        ++i;
-        QCoreApplication::processEvents();
+        x += dx;
+        y += dy;
+        if (x < 40 || x > 440) {
+            dx = -dx;
+            x += 2 * dx;
+        }
+        if (y < 40 || y > 220) {
+            dy = -dy;
+            y += 2 * dy;
+        }
+        const int painted = counter.paints;
+        SendMove(map.picPic, QPointF(x, y));
+        for (int round = 0; counter.paints == painted && round < 10; ++round)
+            QCoreApplication::processEvents();
+        if (counter.paints == painted) {
+            state.SkipWithError("a move repainted nothing");
+            break;
+        }
     }
     map.picPic->removeEventFilter(&counter);
     state.counters["paints"] =

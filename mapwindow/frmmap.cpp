@@ -92,6 +92,7 @@ void frmMap::createMenus()
         item(mnuview, "mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
     mnuview->addSeparator();
     mnuviewShips = item(mnuview, "mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    createZoomMenu(mnuview);
     mnuview->addSeparator();
     mnuViewAreaList = item(mnuview, "mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
     mnuViewAreaList->setCheckable(true);

@@ -64,6 +64,11 @@ public:
     QAction *mnuviewShips = nullptr;
     QAction *mnuViewAreaList = nullptr;
     QAction *mnuviewabout = nullptr;
+    QAction *mnuViewZoomIn = nullptr;
+    QAction *mnuViewZoomOut = nullptr;
+    QAction *mnuViewActualSize = nullptr;
+    QAction *mnuViewFitPicture = nullptr;
+    QAction *mnuViewPixelGrid = nullptr;
 
     // View variables
     bool Vertical = false;
@@ -88,6 +93,10 @@ public:
     void mnuviewShips_Click();
     void mnuViewAreaList_Click();
     void mnuviewabout_Click();
+    void mnuViewZoomIn_Click();
+    void mnuViewZoomOut_Click();
+    void mnuViewActualSize_Click();
+    void mnuViewFitPicture_Click();
 
     // Every road that opens a map (menu, command line, drop, recent list) ends in one of these.
     void openPicturePath(const QString &path);
@@ -155,6 +164,7 @@ private:
     void updateTitle();
     void keepRecovery();
     void setPaneText(const QString &text);
+    void createZoomMenu(QMenu *mnuview);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -162,6 +172,16 @@ private:
     void scrV_Change();
     void picMap_MouseMove();
     void txtMap_MouseMove();
+    void picPic_ViewChanged();
+    void picPic_ZoomWheel(int steps, QPointF position);
+
+    /// The step of the zoom shown.
+    int zoomStep() const;
+    /// What the title shows of the zoom: nothing at 100%.
+    QString zoomTitle() const;
+    /// Zooms to a step, keeping the picture point at anchor (in the pane) where it is as far
+    /// as the scroll bars allow; the scroll bars are ranged to the new size.
+    void zoomTo(int step, QPointF anchor);
 
     /// The splitter position stored under key; a missing or malformed one is half the client
     /// area, which a hidden window only knows at its first resize.

@@ -143,6 +143,7 @@ void frmMap::updateTitle()
         title += u" - "_s + QFileInfo(savedFile).fileName();
     if (hasUnsavedChanges())
         title += u'*';
+    title += zoomTitle();
     if (windowTitle() != title)
         setWindowTitle(title);
 }

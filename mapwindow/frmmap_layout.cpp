@@ -256,9 +256,9 @@ void frmMap::ShowRects()
     // RectCount stands at 61 while the area limit's message is up, and its event loop redraws.
     const int n = std::min<int>(RectCount, MaxRects);
     for (int i = 1; i <= n; ++i) {
-        const auto &row = Rects[i];
-        picPic->DrawRect(QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),
-                         QPointF(row[Col::X2].toFloat(), row[Col::Y2].toFloat()), RectColor);
+        const auto &c = CornerNumbers(i).single;
+        picPic->DrawRect(QPointF(c[Col::X1], c[Col::Y1]), QPointF(c[Col::X2], c[Col::Y2]),
+                         RectColor);
     }
     // Every change of the areas is drawn here, also the alignment's preview.
     if (frmMapAreaList *list = Loaded<frmMapAreaList>())

@@ -8,6 +8,35 @@ std::int32_t RectColor = 0;
 std::array<QString, 6> MapInfo;
 RectTable SavedRects;
 
+namespace {
+
+// Each row's corner texts as last parsed, beside their numbers. Holding a copy keeps a text's
+// characters alive and shared, so any change to the cell gives it characters of its own:
+// the same characters mean the same text.
+struct ParsedCorners
+{
+    std::array<QString, 4> texts;
+    AreaCorners corners;
+};
+std::array<ParsedCorners, RectRows> Parsed;
+
+} // namespace
+
+const AreaCorners &CornerNumbers(int n)
+{
+    ParsedCorners &parsed = Parsed[n];
+    for (int k = 0; k < 4; ++k) {
+        const QString &text = Rects[n][k];
+        QString &seen = parsed.texts[k];
+        if (text.constData() == seen.constData() && text.size() == seen.size())
+            continue;
+        seen = text;
+        parsed.corners.exact[k] = text.toDouble();
+        parsed.corners.single[k] = text.toFloat();
+    }
+    return parsed.corners;
+}
+
 const QStringList &HotspotNames()
 {
     static const QStringList names{

@@ -24,6 +24,16 @@ extern std::int32_t RectColor; // red in the low byte
 extern std::array<QString, 6> MapInfo;
 extern RectTable SavedRects;
 
+/// The corners of one area as numbers: X1, Y1, X2, Y2, in double and in single precision.
+struct AreaCorners
+{
+    std::array<double, 4> exact{};
+    std::array<float, 4> single{};
+};
+
+/// The corners of row n of Rects, parsed from its texts again only when one of them changed.
+const AreaCorners &CornerNumbers(int n);
+
 /// The 23 hotspot names, in the order the drop-down box offers them.
 const QStringList &HotspotNames();
 

@@ -5,15 +5,30 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
+
+namespace {
+
+// The four one-pixel sides of an outline: what is painted and read back.
+std::array<QRect, 4> sides(const QRect &r)
+{
+    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+}
+
+} // namespace
 
 void PictureBox::setPicture(QImage picture)
 {
@@ -28,7 +43,29 @@ void PictureBox::setPicture(QImage picture)
         stored = std::move(picture);
     }
     outlines.clear();
+    displayed.clear();
+    transform = {};
     resize(stored.size());
+    update();
+    emit ViewChanged();
+}
+
+void PictureBox::setView(ViewTransform view)
+{
+    if (view == transform)
+        return;
+    transform = view;
+    displayed = outlines; // all repainted
+    resize(transform.toWidget(stored.size()));
+    update();
+    emit ViewChanged();
+}
+
+void PictureBox::setPixelGrid(bool shown)
+{
+    if (grid == shown)
+        return;
+    grid = shown;
     update();
 }
 
@@ -37,25 +74,12 @@ void PictureBox::PaintPicture()
     Cls();
 }
 
-namespace {
-
-// The four one-pixel sides of an outline: what is painted, repainted and read back.
-std::array<QRect, 4> sides(const QRect &r)
-{
-    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
-            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
-}
-
-} // namespace
-
-// Whole rectangles, not their thin sides: a region of hundreds of one-pixel strips costs more to
-// build and paint than the visible part of the picture, which is all Qt repaints of it.
 void PictureBox::Cls()
 {
     if (outlines.isEmpty())
         return;
     outlines.clear();
-    update();
+    drawingsChanged();
 }
 
 void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
@@ -73,7 +97,7 @@ void PictureBox::DrawRect(QPointF corner1, QPointF corner2, std::int32_t color)
         }
     }
     outlines.append({rect, color});
-    update(rect);
+    drawingsChanged();
 }
 
 std::int32_t PictureBox::Point(int x, int y) const
@@ -90,32 +114,359 @@ std::int32_t PictureBox::Point(int x, int y) const
     return std::int32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
 }
 
+// A redraw clears the drawings and draws most of them again at once; comparing when it is done
+// finds the few pixels that really change.
+void PictureBox::drawingsChanged()
+{
+    if (changesPending)
+        return;
+    changesPending = true;
+    QMetaObject::invokeMethod(this, &PictureBox::repaintChanges, Qt::QueuedConnection);
+}
+
+void PictureBox::repaintChanges()
+{
+    if (!changesPending)
+        return;
+    changesPending = false;
+    QRegion damage;
+    if (transform.isIdentity()) {
+        for (const QRect &strip : changedPixels(displayed, outlines))
+            damage += strip;
+    } else {
+        // Zoomed, each outline is a one-pixel outline of its widget rectangle: compared as such,
+        // a moved side damages its line of widget pixels, not its picture pixels' blocks.
+        const auto shown = [this](Outlines list) {
+            for (Outline &outline : list)
+                outline.rect = transform.toWidget(outline.rect);
+            return list;
+        };
+        for (const QRect &strip : changedPixels(shown(displayed), shown(outlines)))
+            damage += strip;
+    }
+    displayed = outlines;
+    if (!damage.isEmpty())
+        update(damage);
+}
+
+QList<QRect> PictureBox::changedPixels(const Outlines &before, const Outlines &after)
+{
+    // Where each outline of after stands in before (-1: it is new), and whether the outlines
+    // kept are still stacked in the same order.
+    QVarLengthArray<qsizetype, 64> was(after.size(), -1);
+    QVarLengthArray<bool, 64> kept(before.size(), false);
+    bool sameOrder = true;
+    qsizetype previous = -1;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        // Mostly the outline one further down the old list: start looking there.
+        for (qsizetype n = 0; n < before.size(); ++n) {
+            const qsizetype j = (previous + 1 + n) % before.size();
+            if (before[j].rect == after[i].rect) {
+                was[i] = j;
+                kept[j] = true;
+                sameOrder = sameOrder && j > previous;
+                previous = j;
+                break;
+            }
+        }
+    }
+
+    // Only the sides of an outline that is new, gone, recoloured or stacked anew over another
+    // can change colour; anywhere else both lists show the same.
+    QVarLengthArray<QRect, 16> suspects;
+    for (qsizetype j = 0; j < before.size(); ++j) {
+        if (!kept[j])
+            suspects.append(before[j].rect);
+    }
+    QVarLengthArray<bool, 64> suspect(after.size(), false);
+    for (qsizetype i = 0; i < after.size(); ++i)
+        suspect[i] = was[i] < 0 || before[was[i]].color != after[i].color;
+    if (!sameOrder) {
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            for (qsizetype k = i + 1; k < after.size(); ++k) {
+                if (was[i] > was[k] && was[k] >= 0 && after[i].rect.intersects(after[k].rect))
+                    suspect[i] = suspect[k] = true;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (suspect[i])
+            suspects.append(after[i].rect);
+    }
+
+    QList<QRect> changed;
+    for (const QRect &r : std::as_const(suspects)) {
+        changedAlong(before, after, false, r.top(), r.left(), r.right(), changed);
+        if (r.bottom() != r.top())
+            changedAlong(before, after, false, r.bottom(), r.left(), r.right(), changed);
+        changedAlong(before, after, true, r.left(), r.top(), r.bottom(), changed);
+        if (r.right() != r.left())
+            changedAlong(before, after, true, r.right(), r.top(), r.bottom(), changed);
+    }
+    return changed;
+}
+
+// The runs of one pixel row (a column, transposed) between from and to whose colour differs
+// between the two lists: at each pixel the topmost outline covering it shows, or the picture.
+void PictureBox::changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
+                              int from, int to, QList<QRect> &changed)
+{
+    struct Piece
+    {
+        int from, to;
+        qsizetype level;
+        std::int32_t color;
+        bool after;
+    };
+    QVarLengthArray<Piece, 32> pieces;
+    QVarLengthArray<int, 64> edges{from, to + 1};
+    const auto collect = [&](const Outlines &list, bool isAfter) {
+        for (qsizetype level = 0; level < list.size(); ++level) {
+            const QRect &o = list[level].rect;
+            const int top = column ? o.left() : o.top();
+            const int bottom = column ? o.right() : o.bottom();
+            if (line < top || line > bottom)
+                continue;
+            const int left = column ? o.top() : o.left();
+            const int right = column ? o.bottom() : o.right();
+            const auto add = [&](int a, int b) {
+                a = std::max(a, from);
+                b = std::min(b, to);
+                if (a > b)
+                    return;
+                pieces.append({a, b, level, list[level].color, isAfter});
+                edges.append(a);
+                edges.append(b + 1);
+            };
+            if (line == top || line == bottom) {
+                add(left, right);
+            } else {
+                add(left, left);
+                add(right, right);
+            }
+        }
+    };
+    collect(before, false);
+    collect(after, true);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    const auto emitRun = [&](int a, int b) {
+        changed.append(column ? QRect(line, a, 1, b - a + 1) : QRect(a, line, b - a + 1, 1));
+    };
+    int runStart = -1;
+    for (qsizetype e = 0; e + 1 < edges.size(); ++e) {
+        const int at = edges[e];
+        std::array<qsizetype, 2> topLevel{-1, -1};
+        std::array<std::int32_t, 2> topColor{};
+        for (const Piece &piece : std::as_const(pieces)) {
+            if (piece.from <= at && at <= piece.to && piece.level > topLevel[piece.after]) {
+                topLevel[piece.after] = piece.level;
+                topColor[piece.after] = piece.color;
+            }
+        }
+        const bool differs = (topLevel[0] < 0) != (topLevel[1] < 0) ||
+                             (topLevel[0] >= 0 && topColor[0] != topColor[1]);
+        if (differs && runStart < 0) {
+            runStart = at;
+        } else if (!differs && runStart >= 0) {
+            emitRun(runStart, at - 1);
+            runStart = -1;
+        }
+    }
+    if (runStart >= 0)
+        emitRun(runStart, to);
+}
+
+namespace {
+
+constexpr int GridFrom = 8; // times the natural size
+constexpr int StripPixels = 256 * 1024;
+constexpr int StripRows = 64;
+
+// A faint grey over the picture: a quarter of the way to mid-grey.
+QRgb gridOver(QRgb pixel)
+{
+    const auto mix = [](int c) { return c + (128 - c) / 4; };
+    return qRgb(mix(qRed(pixel)), mix(qGreen(pixel)), mix(qBlue(pixel)));
+}
+
+} // namespace
+
+namespace {
+
+// For one axis of a reduced view: the two picture pixels each widget pixel's centre lies
+// between, and the weight of the second, in 256ths.
+struct Between
+{
+    int first, second, weight;
+};
+
+void between(ViewTransform view, int from, int count, int size, Between *out)
+{
+    for (int i = 0; i < count; ++i) {
+        const double at = (from + i + 0.5) / view.scale() - 0.5;
+        const int first = int(std::floor(at));
+        const int weight = int((at - first) * 256);
+        out[i] = {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1), weight};
+    }
+}
+
+QRgb mixed(QRgb a, QRgb b, int weight)
+{
+    const auto mix = [weight](int p, int q) { return p + ((q - p) * weight >> 8); };
+    return qRgb(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)));
+}
+
+} // namespace
+
+// Sampled here rather than by the painter: above 100% the nearest pixel, so that every widget
+// pixel shows exactly the picture pixel a press on it reports; below it between the four
+// nearest, as smooth as the painter's own and without its thread pool. The grid and the outline
+// sides go into the same strip, so that each exposed rectangle costs the painter one copy.
+void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
+                             const ShownSides &shownSides) const
+{
+    const QRect target = exposed & rect();
+    if (target.isEmpty())
+        return;
+    // A line that a side covers whole needs no picture under it.
+    const bool covered =
+        std::any_of(shownSides.cbegin(), shownSides.cend(),
+                    [&](const ShownSide &side) { return side.rect.contains(target); });
+    const bool magnified = transform.magnifies();
+    const bool gridShown = grid && transform.numerator() >= GridFrom * transform.denominator();
+    // Magnified, picture pixels are whole blocks of widget pixels: step from block to block.
+    const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
+        int p = transform.toPicture(QPointF(from, from)).x();
+        int start = transform.edge(p);
+        int next = transform.edge(p + 1);
+        for (int i = 0; i < count; ++i) {
+            if (from + i >= next) {
+                ++p;
+                start = next;
+                next = transform.edge(p + 1);
+            }
+            pixel[i] = p;
+            gridLine[i] = gridShown && from + i == start;
+        }
+    };
+    QVarLengthArray<int, 1024> columns(target.width());
+    QVarLengthArray<bool, 1024> gridColumn(target.width());
+    QVarLengthArray<int, 1024> rowPixels(target.height());
+    QVarLengthArray<bool, 1024> gridRows(target.height());
+    QVarLengthArray<Between, 1024> columnsBetween(magnified ? 0 : target.width());
+    QVarLengthArray<Between, 1024> rowsBetween(magnified ? 0 : target.height());
+    if (!covered && magnified) {
+        blocks(target.left(), target.width(), columns.data(), gridColumn.data());
+        blocks(target.top(), target.height(), rowPixels.data(), gridRows.data());
+    } else if (!covered) {
+        between(transform, target.left(), target.width(), stored.width(), columnsBetween.data());
+        between(transform, target.top(), target.height(), stored.height(), rowsBetween.data());
+    }
+
+    // Clipped to the one rectangle, the painter copies each strip straight in, however tall;
+    // under the whole exposed region it would blend it line by line, at many times the cost.
+    // The buffer is kept from paint to paint, as a move repaints a handful of short lines.
+    painter.setClipRect(target);
+    const int stripRows = std::clamp(StripPixels / target.width(), 1, target.height());
+    const qsizetype lineBytes = qsizetype(target.width()) * 4;
+    strip.resize(std::max<size_t>(strip.size(), size_t(target.width()) * stripRows));
+    auto *const bits = reinterpret_cast<uchar *>(strip.data());
+    for (int top = 0; top < target.height(); top += stripRows) {
+        const int rows = std::min(stripRows, target.height() - top);
+        for (int r = 0; r < rows && !covered; ++r) {
+            const int row = top + r;
+            auto *out = reinterpret_cast<QRgb *>(bits + r * lineBytes);
+            if (!magnified) {
+                const Between &y = rowsBetween[row];
+                const auto *in0 = reinterpret_cast<const QRgb *>(stored.constScanLine(y.first));
+                const auto *in1 = reinterpret_cast<const QRgb *>(stored.constScanLine(y.second));
+                for (int i = 0; i < target.width(); ++i) {
+                    const Between &x = columnsBetween[i];
+                    out[i] = mixed(mixed(in0[x.first], in0[x.second], x.weight),
+                                   mixed(in1[x.first], in1[x.second], x.weight), y.weight);
+                }
+                continue;
+            }
+            if (r > 0 && rowPixels[row] == rowPixels[row - 1] && !gridRows[row] &&
+                !gridRows[row - 1]) {
+                std::memcpy(out, bits + (r - 1) * lineBytes, lineBytes);
+                continue;
+            }
+            const auto *in = reinterpret_cast<const QRgb *>(stored.constScanLine(rowPixels[row]));
+            for (int i = 0; i < target.width(); ++i)
+                out[i] = gridRows[row] || gridColumn[i] ? gridOver(in[columns[i]]) : in[columns[i]];
+        }
+        const QRect piece(target.left(), target.top() + top, target.width(), rows);
+        for (const ShownSide &side : shownSides) {
+            const QRect on = side.rect & piece;
+            for (int y = on.top(); y <= on.bottom(); ++y) {
+                auto *out = reinterpret_cast<QRgb *>(bits + (y - piece.top()) * lineBytes);
+                std::fill_n(out + (on.left() - piece.left()), on.width(), side.color);
+            }
+        }
+        painter.drawImage(piece.topLeft(),
+                          QImage(bits, target.width(), rows, lineBytes, QImage::Format_RGB32));
+    }
+    painter.setClipping(false);
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
+    // A paint that comes first (a grab, an expose) shows the drawings as they are now, so the
+    // pixels that differ from the display must be known before it.
+    repaintChanges();
     QPainter painter(this);
-    // Only what was exposed: a rubber band's move repaints its old and new sides alone.
-    for (const QRect &exposed : event->region()) {
-        if (stored.isNull())
-            painter.fillRect(exposed, palette().color(QPalette::Window));
-        else
-            painter.drawImage(exposed.topLeft(), stored, exposed);
-    }
-    const QRect bounds = event->rect();
+    const QRegion &region = event->region();
+    // The outline sides on show, bottom to top, one widget pixel wide at every zoom, along the
+    // edges of the outlined pixels.
+    ShownSides shownSides;
+    const QRect bounds = transform.toPicture(region.boundingRect());
     for (const Outline &outline : std::as_const(outlines)) {
         if (!outline.rect.intersects(bounds))
             continue;
-        const QColor color(outline.color & 0xff, outline.color >> 8 & 0xff,
-                           outline.color >> 16 & 0xff);
-        for (const QRect &side : sides(outline.rect))
-            painter.fillRect(side, color);
+        const QRgb color =
+            qRgb(outline.color & 0xff, outline.color >> 8 & 0xff, outline.color >> 16 & 0xff);
+        for (const QRect &side : sides(transform.toWidget(outline.rect))) {
+            if (region.intersects(side))
+                shownSides.append({side, color});
+        }
+    }
+    // Only what was exposed: a rubber band's move repaints its old and new sides alone.
+    for (const QRect &exposed : region) {
+        if (stored.isNull())
+            painter.fillRect(exposed, palette().color(QPalette::Window));
+        else if (transform.isIdentity())
+            painter.drawImage(exposed.topLeft(), stored, exposed);
+        else
+            paintZoomed(painter, exposed, shownSides);
+    }
+    // Zoomed, the sides are painted into the picture's pixels on their way to the display.
+    if (transform.isIdentity() || stored.isNull()) {
+        for (const ShownSide &side : shownSides) {
+            // In pieces the painter fills on this thread: it hands longer runs of lines under a
+            // region to its thread pool, which costs more than it saves for a thin side.
+            for (const QRect &piece : region.intersected(side.rect)) {
+                for (int top = piece.top(); top <= piece.bottom(); top += StripRows)
+                    painter.fillRect(piece.left(), top, piece.width(),
+                                     std::min(StripRows, piece.bottom() + 1 - top),
+                                     QColor(side.color));
+            }
+        }
     }
     if (!marked.isEmpty())
-        paintMarks(painter, bounds);
+        paintMarks(painter, region.boundingRect());
+}
+
+QPointF PictureBox::picturePosition(QPointF widget) const
+{
+    return transform.isIdentity() ? widget : QPointF(transform.toPicture(widget));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF p = event->position();
+    const QPointF p = picturePosition(event->position());
     emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
@@ -127,14 +478,14 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF p = event->position();
+    const QPointF p = picturePosition(event->position());
     emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF p = event->position();
+    const QPointF p = picturePosition(event->position());
     emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                  float(p.y()));
 }
@@ -151,18 +502,18 @@ void PictureBox::setMarks(const QList<std::pair<QPointF, QPointF>> &corners, std
     if (rects == marked && (color == markColor || rects.isEmpty()))
         return;
     for (const QRect &rect : std::as_const(marked))
-        update(rect.adjusted(-1, -1, 1, 1));
+        update(transform.toWidget(rect).adjusted(-1, -1, 1, 1));
     marked = std::move(rects);
     markColor = color;
     for (const QRect &rect : std::as_const(marked))
-        update(rect.adjusted(-1, -1, 1, 1));
+        update(transform.toWidget(rect).adjusted(-1, -1, 1, 1));
 }
 
 void PictureBox::paintMarks(QPainter &painter, const QRect &bounds) const
 {
     const QColor color(markColor & 0xff, markColor >> 8 & 0xff, markColor >> 16 & 0xff);
     for (const QRect &mark : marked) {
-        const QRect r = mark.adjusted(-1, -1, 1, 1);
+        const QRect r = transform.toWidget(mark).adjusted(-1, -1, 1, 1);
         if (!r.intersects(bounds))
             continue;
         painter.fillRect(QRect(r.left(), r.top(), r.width(), 3), color);
@@ -170,4 +521,19 @@ void PictureBox::paintMarks(QPainter &painter, const QRect &bounds) const
         painter.fillRect(QRect(r.left(), r.top(), 3, r.height()), color);
         painter.fillRect(QRect(r.right() - 2, r.top(), 3, r.height()), color);
     }
+}
+
+void PictureBox::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    // A fine-grained wheel turns in fractions of a notch; each whole notch is one step.
+    wheelTurned += event->angleDelta().y();
+    const int steps = wheelTurned / QWheelEvent::DefaultDeltasPerStep;
+    wheelTurned -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        emit ZoomWheel(steps, event->position());
+    event->accept();
 }

@@ -1,26 +1,33 @@
 #pragma once
 
+#include "viewtransform.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
-/// The picture surface: a stored picture shown at its natural size, and drawings (rectangle
-/// outlines) kept as a short list painted over it, so a redraw costs the outlines, not the
-/// pixels, and a repaint by the window system keeps them.
+/// The picture surface: a stored picture shown at its natural size or zoomed, and drawings
+/// (rectangle outlines) kept as a short list painted over it, so a redraw costs the outlines,
+/// not the pixels, and a repaint by the window system keeps them. Every coordinate it takes or
+/// reports is in picture pixels; only the painting knows the zoom. Changes to the drawings are
+/// compared with what is on the display once control returns to the event loop, and only the pixels
+/// whose colour changes are repainted.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    /// Takes the picture and its size; the drawings are cleared.
+    /// Takes the picture and its size at 100%; the drawings are cleared.
     void setPicture(QImage picture);
     const QImage &picture() const { return stored; }
 
@@ -43,10 +50,22 @@ public:
     void setMarks(const QList<std::pair<QPointF, QPointF>> &corners, std::int32_t color);
     const QList<QRect> &marks() const { return marked; }
 
+    /// Sizes the surface to the zoomed picture and repaints it; presses and moves then report
+    /// the picture pixel under the pointer, rounded down.
+    void setView(ViewTransform view);
+    ViewTransform view() const { return transform; }
+    /// A faint grid along the picture pixels' edges, from 8x up.
+    void setPixelGrid(bool shown);
+    bool pixelGrid() const { return grid; }
+
 signals:
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
+    /// Ctrl+wheel: steps notches in (positive) or out, about a widget position.
+    void ZoomWheel(int steps, QPointF position);
+    /// The zoom changed, or a new picture reset it.
+    void ViewChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,6 +73,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void paintMarks(QPainter &painter, const QRect &bounds) const;
@@ -63,8 +83,32 @@ private:
         QRect rect; // normalized; both corners inside
         std::int32_t color = 0;
     };
+    using Outlines = QList<Outline>;
+
+    void drawingsChanged();
+    void repaintChanges();
+    static QList<QRect> changedPixels(const Outlines &before, const Outlines &after);
+    static void changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
+                             int from, int to, QList<QRect> &changed);
+
+    /// The position an event reports: as given at 100%, else the whole picture pixel.
+    QPointF picturePosition(QPointF widget) const;
+    struct ShownSide
+    {
+        QRect rect; // in widget pixels
+        QRgb color = 0;
+    };
+    using ShownSides = QVarLengthArray<ShownSide, 64>;
+    void paintZoomed(QPainter &painter, const QRect &exposed, const ShownSides &shownSides) const;
+
     QImage stored;
-    QList<Outline> outlines; // bottom to top
-    QList<QRect> marked;     // normalized, as the outlines
+    Outlines outlines;  // bottom to top
+    Outlines displayed; // as the display shows them, once the pending repaint is done
+    bool changesPending = false;
+    ViewTransform transform;
+    bool grid = true;
+    mutable std::vector<QRgb> strip; // zoomed pixels on their way to the display
+    int wheelTurned = 0;             // eighths of a degree not yet taken as a step
+    QList<QRect> marked;             // normalized, as the outlines
     std::int32_t markColor = 0;
 };

@@ -2,6 +2,9 @@
 # a named map, and reading the screen back.
 #
 #   e2e_write_bmp <path> <width> <height> <r> <g> <b>   a 24-bit BMP of one colour
+#   e2e_write_coordinate_bmp <path> <width> <height>   a 24-bit BMP (at most 256 x 256) whose
+#                                pixel x, y has red x, green y and blue 77, so that the screen
+#                                tells which picture pixel it shows
 #   e2e_wide_map_window          settings that show a 400 x 300 picture whole, with the
 #                                status strip (written to $E2E_INI before e2e_start)
 #   e2e_open_picture <wid> <name> <author>   File > Open through the real chooser, the
@@ -21,6 +24,21 @@ pixels = row * height
 header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
 info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
 open(path, "wb").write(header + info + pixels)
+EOF
+}
+
+e2e_write_coordinate_bmp() {
+    python3 - "$@" <<'EOF'
+import struct, sys
+path = sys.argv[1]
+width, height = map(int, sys.argv[2:4])
+rows = b""
+for y in reversed(range(height)):  # bottom-up
+    row = b"".join(bytes((77, y, x)) for x in range(width))
+    rows += row + b"\0" * ((-len(row)) % 4)
+header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+open(path, "wb").write(header + info + rows)
 EOF
 }
 

@@ -234,9 +234,16 @@ void tst_Drawing::readout()
     QCOMPARE(map->lblMap[0]->text(), StatusText);
 
     QTest::mouseClick(map->picPic, Qt::LeftButton, {}, corner1);
+    const QPoint place = map->lblMap[1]->pos();
     Move(map->picPic, pointer + QPoint(1, 1));
     Move(map->picPic, pointer);
     QCOMPARE(map->lblMap[1]->text(), expected);
+    // Sized to its text as a label sizes itself, at the place it had.
+    QLabel sized(expected);
+    sized.setFont(map->lblMap[1]->font());
+    sized.setAlignment(map->lblMap[1]->alignment());
+    QCOMPARE(map->lblMap[1]->size(), sized.sizeHint());
+    QCOMPARE(map->lblMap[1]->pos(), place);
 }
 
 void tst_Drawing::outlineColour_data()

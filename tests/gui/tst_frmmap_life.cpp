@@ -110,6 +110,12 @@ void TestFrmMapLife::menuBar_data()
     row("mnuViewToolbars0", u"&Toolbar"_s, Qt::CTRL | Qt::Key_Y, false);
     row("mnuViewToolbars1", u"&Status Bar"_s, Qt::CTRL | Qt::Key_Z, true);
     row("mnuviewShips", u"&ShipSet"_s, Qt::CTRL | Qt::Key_X, false);
+    // Nothing to zoom before a picture is opened.
+    row("mnuViewZoomIn", u"Zoom &In"_s, Qt::CTRL | Qt::Key_Plus, false);
+    row("mnuViewZoomOut", u"Zoom &Out"_s, Qt::CTRL | Qt::Key_Minus, false);
+    row("mnuViewActualSize", u"&Actual Size"_s, Qt::CTRL | Qt::Key_0, false);
+    row("mnuViewFitPicture", u"&Fit Picture"_s, Qt::CTRL | Qt::Key_9, false);
+    row("mnuViewPixelGrid", u"Pixel &Grid"_s, {}, true);
     row("mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
     row("mnuviewabout", u"&About"_s, {}, true);
 }
@@ -123,7 +129,7 @@ void TestFrmMapLife::menuBar()
     QTEST(action->text(), "caption");
     QTEST(action->shortcut(), "shortcut");
     QTEST(action->isEnabled(), "enabled");
-    QVERIFY(!action->isChecked() || name == u"mnuViewOrientation0");
+    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid");
 
     QStringList titles;
     for (const QAction *menu : map.menuBar()->actions())
@@ -137,9 +143,10 @@ void TestFrmMapLife::menuBar()
     };
     QCOMPARE(items(1),
              (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Selection"_s, u"&Area Properties"_s}));
-    QCOMPARE(items(2),
-             (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s, u"&Status Bar"_s,
-                          u"-"_s, u"&ShipSet"_s, u"-"_s, u"Area &List"_s}));
+    QCOMPARE(items(2), (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
+                                    u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
+                                    u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
+                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s}));
 }
 
 void TestFrmMapLife::startUp_data()

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# CPU per pointer move while an area is drawn over 60 areas: the real program under Xvfb (no
+# window manager), real moves sent with xdotool, against the floor window showing the same
+# picture. Program and X server CPU come from /proc/PID/stat (utime + stime), read once both
+# have gone idle, before and after the moves. Rounds alternate program and floor; the table
+# shows medians, and the goals as ratios.
+# Usage: pointer_moves.sh <program> <floor window> <pattern writer>
+# Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000"); BENCH_PERF, a
+# folder: each pass over the program is also recorded there with perf (linux-perf).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# A folder of its own: end-to-end runs beside this one tidy up after themselves in the usual place.
+bench_tmp=$(mktemp -d "${TMPDIR:-/tmp}/plindar-bench.XXXXXX")
+export TMPDIR=$bench_tmp
+source "$here/../../tests/e2e/lib.sh"
+source "$here/../../tests/e2e/pictures.sh"
+trap 'e2e_cleanup; [ -n "${E2E_KEEP:-}" ] || rm -rf "$bench_tmp"' EXIT
+
+program=$1
+floor=$2
+pattern=$3
+moves=${BENCH_MOVES:-1000}
+rounds=${BENCH_ROUNDS:-5}
+sides=${BENCH_SIDES:-600 6000}
+title="Varnok Plindar Maker"
+menu_bar=24
+tick_ms=$(awk -v hz="$(getconf CLK_TCK)" 'BEGIN { print 1000 / hz }')
+
+for d in config data cache runtime; do mkdir -p -m 700 "$E2E_TMP/$d"; done
+export XDG_CONFIG_HOME=$E2E_TMP/config XDG_DATA_HOME=$E2E_TMP/data XDG_CACHE_HOME=$E2E_TMP/cache
+export XDG_RUNTIME_DIR=$E2E_TMP/runtime QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" \
+    >"$E2E_TMP/xvfb.log" 2>&1 &
+xserver=$!
+E2E_PIDS+=("$xserver")
+e2e_until 10 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
+export DISPLAY=":$(tr -d '[:space:]' <"$E2E_TMP/display")"
+e2e_log "X server on $DISPLAY"
+
+cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # after "(comm)", which has no spaces here
+
+# Both processes idle: no CPU tick for half a second.
+_idle_state=""
+_same_cpu() {
+    local now
+    now="$(cpu "$1") $(cpu "$xserver")"
+    [ "$now" = "$_idle_state" ] && return 0
+    _idle_state=$now
+    sleep 0.25
+    return 1
+}
+wait_idle() {
+    _idle_state=""
+    e2e_until 30 _same_cpu "$1" || e2e_fail "process $1 did not go idle"
+}
+
+# The path: bouncing inside picture pixels 40..560 so the band grows and shrinks around the
+# first corner at 300, 300; with the origin of the picture on the screen.
+path_commands() { # path_commands <x0> <y0> <pause or empty>
+    awk -v n="$moves" -v x0="$1" -v y0="$2" -v pause="$3" 'BEGIN {
+        x = 300; y = 300; dx = 7; dy = 5
+        for (i = 0; i < n; i++) {
+            x += dx; y += dy
+            if (x < 40 || x > 560) { dx = -dx; x += 2 * dx }
+            if (y < 40 || y > 560) { dy = -dy; y += 2 * dy }
+            printf " mousemove %d %d", x0 + x, y0 + y
+            if (pause != "") printf " sleep %s", pause
+        }
+    }'
+}
+
+# CPU ticks of the process and of the X server for one pass of the moves over a window.
+measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
+    xdotool windowraise "$2" >/dev/null 2>&1
+    e2e_focus "$2"
+    xdotool mousemove $(($3 + 300)) $(($4 + 301))
+    wait_idle "$1"
+    local p0 x0 p1 x1 perf=""
+    if [ -n "${6:-}" ]; then
+        perf record -q -F 2000 --call-graph dwarf,16384 -p "$1" -o "$6" >/dev/null 2>&1 &
+        perf=$!
+        sleep 1 # perf attaches
+    fi
+    p0=$(cpu "$1")
+    x0=$(cpu "$xserver")
+    # shellcheck disable=SC2046 # the commands are words on purpose
+    xdotool $(path_commands "$3" "$4" "$5")
+    wait_idle "$1"
+    p1=$(cpu "$1")
+    x1=$(cpu "$xserver")
+    if [ -n "$perf" ]; then
+        kill -INT "$perf"
+        wait "$perf" || true
+    fi
+    echo "$((p1 - p0)) $((x1 - x0))"
+}
+
+# The program with the picture open, 60 areas drawn with real presses and a 61st begun.
+# Sets program_pid, program_wid and the picture's screen origin px0, py0.
+start_program() { # start_program <picture file name in the program's folder>
+    cat >"$E2E_INI" <<'INI'
+[form]
+VERTICAL=False
+TOOLBAR=False
+STATUSBAR=True
+SPLITH=780
+[frmMappos]
+WINDOWSTATE=0
+LEFT=0
+TOP=0
+WIDTH=18000
+HEIGHT=13500
+INI
+    e2e_start
+    program_pid=$E2E_PID
+    program_wid=$(e2e_wait_window "$title")
+    e2e_focus "$program_wid"
+    e2e_open_picture "$program_wid" "$1" "Bench"
+    e2e_focus "$program_wid"
+    # The picture sits inside the pane's one-pixel border, right below the menu bar; the path
+    # keeps 40 pixels from the picture's edges, so the menu bar's height need not be exact.
+    local cx cy
+    read -r cx cy < <(e2e_client_origin "$program_wid")
+    px0=$((cx + 1))
+    py0=$((cy + menu_bar + 1))
+    local n x y
+    for ((n = 0; n < 60; n++)); do
+        x=$((12 + 58 * (n % 10)))
+        y=$((12 + 95 * (n / 10)))
+        xdotool mousemove --sync $((px0 + x)) $((py0 + y)) click 1
+        xdotool mousemove --sync $((px0 + x + 20)) $((py0 + y + 30))
+        xdotool mousemove --sync $((px0 + x + 40)) $((py0 + y + 60)) click 1
+        e2e_focus "$(e2e_wait_window "New Area")"
+        xdotool key --clearmodifiers Return
+        e2e_window_gone "New Area"
+        e2e_focus "$program_wid"
+    done
+    xdotool mousemove --sync $((px0 + 300)) $((py0 + 300)) click 1
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+per_move() { awk -v t="$1" -v ms="$tick_ms" -v n="$moves" 'BEGIN { printf "%.3f", t * ms / n }'; }
+
+results=$E2E_TMP/results
+: >"$results"
+for side in $sides; do
+    e2e_install "$program"
+    "$pattern" "$E2E_DIR/pattern$side.jpg" "$side" || e2e_fail "could not write the picture"
+    e2e_log "$side x $side: 60 areas"
+    start_program "pattern$side.jpg"
+    "$floor" "$E2E_DIR/pattern$side.jpg" >"$E2E_TMP/floor.log" 2>&1 &
+    floor_pid=$!
+    E2E_PIDS+=("$floor_pid")
+    floor_wid=$(e2e_wait_window "Pointer floor" 30)
+    read -r fx fy < <(e2e_client_origin "$floor_wid")
+    for ((r = 1; r <= rounds; r++)); do
+        for pace in 25 8 burst; do
+            pause=""
+            [ "$pace" = burst ] || pause=0.0$(printf '%02d' "$pace")
+            record=""
+            [ -z "${BENCH_PERF:-}" ] || record=$BENCH_PERF/program-$side-$pace-$r.data
+            read -r pp px < <(measure "$program_pid" "$program_wid" "$px0" "$py0" "$pause" \
+                "$record")
+            read -r fp fx_ < <(measure "$floor_pid" "$floor_wid" "$((fx + 1))" "$((fy + menu_bar + 1))" \
+                "$pause")
+            echo "$side $pace $pp $px $fp $fx_" >>"$results"
+            e2e_log "$side $pace round $r: program $pp/$px ticks, floor $fp/$fx_"
+        done
+    done
+    kill "$floor_pid" "$program_pid"
+done
+
+# The table: medians per picture and pace, CPU per move in ms, and the goals as ratios.
+summary() { # summary <side> <pace>: "program xserver floor floor_xserver" medians in ms
+    local column values=()
+    for column in 3 4 5 6; do
+        values+=("$(awk -v s="$1" -v p="$2" -v c="$column" '$1 == s && $2 == p { print $c }' \
+            "$results" | median)")
+    done
+    echo "$(per_move "${values[0]}") $(per_move "${values[1]}") $(per_move "${values[2]}")" \
+        "$(per_move "${values[3]}")"
+}
+echo
+echo "Pointer moves: $moves per pass, medians of $rounds alternating rounds, CPU ms per move"
+printf '%-6s %-6s %9s %9s %7s %9s %9s %7s\n' picture pace program floor ratio "X prog" \
+    "X floor" ratio
+for side in $sides; do
+    for pace in 25 8 burst; do
+        read -r p x f fx < <(summary "$side" "$pace")
+        printf '%-6s %-6s %9s %9s %7s %9s %9s %7s\n' "$side" "$pace" "$p" "$f" \
+            "$(awk -v a="$p" -v b="$f" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" "$x" "$fx" \
+            "$(awk -v a="$x" -v b="$fx" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+    done
+done
+first=${sides%% *}
+last=${sides##* }
+if [ "$first" != "$last" ]; then
+    for pace in 25 8 burst; do
+        read -r p1 x1 _ < <(summary "$first" "$pace")
+        read -r p2 x2 _ < <(summary "$last" "$pace")
+        printf '%s/%s at %-5s program %s, X server %s\n' "$last" "$first" "$pace" \
+            "$(awk -v a="$p2" -v b="$p1" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
+            "$(awk -v a="$x2" -v b="$x1" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+    done
+fi
+echo "Goals: program and X server within 2 x the floor at 25 and 8 ms; $last within 1.2 x $first."

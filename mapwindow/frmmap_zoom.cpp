@@ -1,0 +1,140 @@
+#include "frmmap.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LastStep = int(ZoomSteps.size()) - 1;
+
+QString percentText(ViewTransform view)
+{
+    QString text = QString::number(100.0 * view.scale(), 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text + u'%';
+}
+
+} // namespace
+
+void frmMap::createZoomMenu(QMenu *mnuview)
+{
+    const auto item = [this, mnuview](const char *name, const QString &caption,
+                                      const QList<QKeySequence> &keys) {
+        QAction *action = mnuview->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        return action;
+    };
+    mnuview->addSeparator();
+    mnuViewZoomIn =
+        item("mnuViewZoomIn", u"Zoom &In"_s, {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal});
+    mnuViewZoomOut = item("mnuViewZoomOut", u"Zoom &Out"_s, {Qt::CTRL | Qt::Key_Minus});
+    mnuViewActualSize = item("mnuViewActualSize", u"&Actual Size"_s, {Qt::CTRL | Qt::Key_0});
+    mnuViewFitPicture = item("mnuViewFitPicture", u"&Fit Picture"_s, {Qt::CTRL | Qt::Key_9});
+    mnuViewPixelGrid = item("mnuViewPixelGrid", u"Pixel &Grid"_s, {});
+    mnuViewPixelGrid->setCheckable(true);
+    mnuViewPixelGrid->setChecked(picPic->pixelGrid());
+
+    connect(mnuViewZoomIn, &QAction::triggered, this, &frmMap::mnuViewZoomIn_Click);
+    connect(mnuViewZoomOut, &QAction::triggered, this, &frmMap::mnuViewZoomOut_Click);
+    connect(mnuViewActualSize, &QAction::triggered, this, &frmMap::mnuViewActualSize_Click);
+    connect(mnuViewFitPicture, &QAction::triggered, this, &frmMap::mnuViewFitPicture_Click);
+    connect(mnuViewPixelGrid, &QAction::toggled, picPic, &PictureBox::setPixelGrid);
+    connect(picPic, &PictureBox::ViewChanged, this, &frmMap::picPic_ViewChanged);
+    connect(picPic, &PictureBox::ZoomWheel, this, &frmMap::picPic_ZoomWheel);
+    picPic_ViewChanged();
+}
+
+int frmMap::zoomStep() const
+{
+    const auto at = std::find(ZoomSteps.begin(), ZoomSteps.end(), picPic->view());
+    return at == ZoomSteps.end() ? ActualSizeStep : int(at - ZoomSteps.begin());
+}
+
+void frmMap::mnuViewZoomIn_Click()
+{
+    zoomTo(zoomStep() + 1, QRectF(picMapInside->rect()).center());
+}
+
+void frmMap::mnuViewZoomOut_Click()
+{
+    zoomTo(zoomStep() - 1, QRectF(picMapInside->rect()).center());
+}
+
+void frmMap::mnuViewActualSize_Click()
+{
+    zoomTo(ActualSizeStep, QRectF(picMapInside->rect()).center());
+}
+
+void frmMap::mnuViewFitPicture_Click()
+{
+    const QSize pane = picMapInside->size();
+    int step = LastStep;
+    while (step > 0) {
+        const QSize shown = ZoomSteps[step].toWidget(picPic->picture().size());
+        if (shown.width() <= pane.width() && shown.height() <= pane.height())
+            break;
+        --step;
+    }
+    zoomTo(step, QPointF(0, 0));
+    scrH->setValue(0);
+    scrV->setValue(0);
+}
+
+void frmMap::picPic_ZoomWheel(int steps, QPointF position)
+{
+    zoomTo(zoomStep() + steps, position + picPic->pos());
+}
+
+void frmMap::zoomTo(int step, QPointF anchor)
+{
+    step = std::clamp(step, 0, LastStep);
+    const ViewTransform from = picPic->view();
+    const ViewTransform to = ZoomSteps[step];
+    if (to == from || picPic->picture().isNull())
+        return;
+    // The picture point under the anchor, and the widget pixel it is to lie in afterwards:
+    // inside the block of its picture pixel, so that the pixel under the pointer stays.
+    const QPointF point = (anchor - QPointF(picPic->pos())) / from.scale();
+    const auto landing = [&](double p, int first, int last) {
+        return std::clamp(int(std::floor(p * to.scale())), first, std::max(first, last));
+    };
+    const QPoint pixel(int(std::floor(point.x())), int(std::floor(point.y())));
+    const QRect block = to.toWidget(QRect(pixel, QSize(1, 1)));
+    const QPoint target(landing(point.x(), block.left(), block.right()),
+                        landing(point.y(), block.top(), block.bottom()));
+
+    picPic->setView(to);
+    SetScrollBars();
+    const auto scroll = [](VbScrollBar *bar, int value) {
+        bar->setValue(bar->isEnabled() ? std::clamp(value, 0, bar->maximum()) : 0);
+    };
+    scroll(scrH, target.x() - int(std::floor(anchor.x())));
+    scroll(scrV, target.y() - int(std::floor(anchor.y())));
+}
+
+void frmMap::picPic_ViewChanged()
+{
+    const bool shown = !picPic->picture().isNull();
+    const int step = zoomStep();
+    mnuViewZoomIn->setEnabled(shown && step < LastStep);
+    mnuViewZoomOut->setEnabled(shown && step > 0);
+    mnuViewActualSize->setEnabled(shown);
+    mnuViewFitPicture->setEnabled(shown);
+    updateTitle();
+}
+
+QString frmMap::zoomTitle() const
+{
+    const ViewTransform view = picPic->view();
+    return view.isIdentity() ? QString() : u" - "_s + percentText(view);
+}

@@ -1,0 +1,134 @@
+#include "viewtransform.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ViewTransform)
+
+class tst_ViewTransform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pixelUnderPointer_data();
+    void pixelUnderPointer();
+    void widgetSize_data();
+    void widgetSize();
+    void widgetRect_data();
+    void widgetRect();
+    void blocksTileTheWidget();
+    void exposedPartNeedsItsPixels();
+};
+
+void tst_ViewTransform::pixelUnderPointer_data()
+{
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<QPointF>("widget");
+    QTest::addColumn<QPoint>("picture");
+
+    const ViewTransform x4(4, 1);
+    QTest::newRow("400%, top-left of a block") << x4 << QPointF(8, 12) << QPoint(2, 3);
+    QTest::newRow("400%, top-right") << x4 << QPointF(11, 12) << QPoint(2, 3);
+    QTest::newRow("400%, bottom-left") << x4 << QPointF(8, 15) << QPoint(2, 3);
+    QTest::newRow("400%, bottom-right") << x4 << QPointF(11, 15) << QPoint(2, 3);
+    QTest::newRow("400%, next block") << x4 << QPointF(12, 16) << QPoint(3, 4);
+    QTest::newRow("400%, a fraction") << x4 << QPointF(11.75, 15.5) << QPoint(2, 3);
+    QTest::newRow("400%, last pixel of 300 x 200") << x4 << QPointF(1199, 799) << QPoint(299, 199);
+    QTest::newRow("1/16") << ViewTransform(1, 16) << QPointF(10, 3) << QPoint(160, 48);
+    QTest::newRow("1/16, last pixel of 300 x 200")
+        << ViewTransform(1, 16) << QPointF(18, 12) << QPoint(288, 192);
+    QTest::newRow("150%") << ViewTransform(3, 2) << QPointF(1, 2) << QPoint(0, 1);
+    QTest::newRow("150%, on a boundary") << ViewTransform(3, 2) << QPointF(3, 6) << QPoint(2, 4);
+    QTest::newRow("2/3") << ViewTransform(2, 3) << QPointF(1, 2) << QPoint(1, 3);
+    QTest::newRow("100%") << ViewTransform() << QPointF(299, 7.5) << QPoint(299, 7);
+    // A move held outside the widget reports beyond the picture, as at 100%.
+    QTest::newRow("left of the picture") << x4 << QPointF(-1, -4) << QPoint(-1, -1);
+}
+
+void tst_ViewTransform::pixelUnderPointer()
+{
+    QFETCH(ViewTransform, view);
+    QFETCH(QPointF, widget);
+    QTEST(view.toPicture(widget), "picture");
+}
+
+void tst_ViewTransform::widgetSize_data()
+{
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("widget");
+
+    QTest::newRow("100%") << ViewTransform() << QSize(300, 200) << QSize(300, 200);
+    QTest::newRow("400%") << ViewTransform(4, 1) << QSize(300, 200) << QSize(1200, 800);
+    QTest::newRow("150%, odd") << ViewTransform(3, 2) << QSize(301, 3) << QSize(452, 5);
+    QTest::newRow("1/16, a part pixel") << ViewTransform(1, 16) << QSize(300, 200) << QSize(19, 13);
+    QTest::newRow("1/16 of one pixel") << ViewTransform(1, 16) << QSize(1, 1) << QSize(1, 1);
+    QTest::newRow("3200% of 6000")
+        << ViewTransform(32, 1) << QSize(6000, 6000) << QSize(192000, 192000);
+}
+
+void tst_ViewTransform::widgetSize()
+{
+    QFETCH(ViewTransform, view);
+    QFETCH(QSize, picture);
+    QTEST(view.toWidget(picture), "widget");
+}
+
+void tst_ViewTransform::widgetRect_data()
+{
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<QRect>("picture");
+    QTest::addColumn<QRect>("widget");
+
+    const QRect area(QPoint(10, 20), QPoint(41, 31));
+    QTest::newRow("100%") << ViewTransform() << area << area;
+    QTest::newRow("400%") << ViewTransform(4, 1) << area << QRect(QPoint(40, 80), QPoint(167, 127));
+    QTest::newRow("50%") << ViewTransform(1, 2) << area << QRect(QPoint(5, 10), QPoint(20, 15));
+    QTest::newRow("150%") << ViewTransform(3, 2) << area << QRect(QPoint(15, 30), QPoint(62, 47));
+    // A side one picture pixel wide stays at least one widget pixel wide.
+    QTest::newRow("1/16, one side")
+        << ViewTransform(1, 16) << QRect(35, 20, 1, 12) << QRect(2, 1, 1, 1);
+    QTest::newRow("400%, one pixel")
+        << ViewTransform(4, 1) << QRect(2, 3, 1, 1) << QRect(8, 12, 4, 4);
+}
+
+void tst_ViewTransform::widgetRect()
+{
+    QFETCH(ViewTransform, view);
+    QFETCH(QRect, picture);
+    QTEST(view.toWidget(picture), "widget");
+}
+
+void tst_ViewTransform::blocksTileTheWidget()
+{
+    // From 100% up, the widget pixels a picture pixel maps to are exactly those that report it.
+    for (const ViewTransform view : ZoomSteps) {
+        if (view.scale() < 1)
+            continue;
+        const QSize widget = view.toWidget(QSize(97, 1));
+        for (int s = 0; s < widget.width(); ++s) {
+            const QPoint pixel = view.toPicture(QPointF(s, 0));
+            QVERIFY(pixel.x() >= 0 && pixel.x() < 97);
+            const QRect block = view.toWidget(QRect(pixel, QSize(1, 1)));
+            QVERIFY2(s >= block.left() && s <= block.right(),
+                     qPrintable(QStringLiteral("%1/%2 at %3")
+                                    .arg(view.numerator())
+                                    .arg(view.denominator())
+                                    .arg(s)));
+            QCOMPARE(block.left(), view.edge(pixel.x()));
+        }
+    }
+}
+
+void tst_ViewTransform::exposedPartNeedsItsPixels()
+{
+    for (const ViewTransform view : ZoomSteps) {
+        const QRect exposed(7, 3, 13, 5);
+        const QRect needed = view.toPicture(exposed);
+        for (int s = exposed.left(); s <= exposed.right(); ++s)
+            QVERIFY(needed.contains(view.toPicture(QPointF(s, exposed.top())).x(), needed.top()));
+        QVERIFY(needed.contains(view.toPicture(QPointF(exposed.right(), exposed.bottom()))));
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_ViewTransform)
+#include "tst_viewtransform.moc"
