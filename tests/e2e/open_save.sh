@@ -72,7 +72,7 @@ saver=$(e2e_wait_window "Save As")
 e2e_focus "$saver"
 xdotool type --delay 20 "$E2E_TMP/out/skin"
 xdotool key Return
-e2e_until 10 test -s "$E2E_TMP/out/skin.txt" || e2e_fail "no skin.txt written"
+e2e_until "$E2E_WAIT" test -s "$E2E_TMP/out/skin.txt" || e2e_fail "no skin.txt written"
 e2e_window_gone "Save As"
 
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
