@@ -82,6 +82,7 @@ public:
 
 protected:
     void Form_Resize() override;
+    void Form_Move() override;
     void Form_QueryUnload(int unloadMode) override;
     void Form_Unload() override;
     void Form_GotFocus();

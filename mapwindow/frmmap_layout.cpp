@@ -193,6 +193,12 @@ void frmMap::Form_Resize()
     lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
 }
 
+// What the file holds is where the window is, also after File > Exit, which writes nothing.
+void frmMap::Form_Move()
+{
+    SaveFormPos(*this);
+}
+
 void frmMap::imgSplit_MouseMove(int button, QPointF globalPos)
 {
     if (button == 1) {

@@ -256,8 +256,11 @@ void keepAbove(QWidget *window, const QWidget *owner)
         handle->setTransientParent(owner->windowHandle());
 }
 
-bool formEvent(QWidget *window, const QEvent *event)
+Notification formEvent(QWidget *window, const QEvent *event)
 {
+    const auto notifyIf = [](bool notify) {
+        return notify ? Notification::Resize : Notification::None;
+    };
     switch (event->type()) {
     case QEvent::Show: {
         // Restoring a minimized window sends Show too, also while it is hidden.
@@ -274,16 +277,18 @@ bool formEvent(QWidget *window, const QEvent *event)
         }
         applyMinimum(window);
         applyPendingFrame(window);
-        return first && !held(window);
+        return notifyIf(first && !held(window));
     }
     case QEvent::Move:
         applyMinimum(window);
         applyPendingFrame(window);
-        return false;
+        return window->isVisible() && !held(window) && window->windowState() == Qt::WindowNoState
+                   ? Notification::Move
+                   : Notification::None;
     case QEvent::Resize:
         applyMinimum(window);
         applyPendingFrame(window);
-        return window->isVisible() && !held(window);
+        return notifyIf(window->isVisible() && !held(window));
     case QEvent::WindowStateChange: {
         const Qt::WindowStates old =
             static_cast<const QWindowStateChangeEvent *>(event)->oldState();
@@ -292,13 +297,13 @@ bool formEvent(QWidget *window, const QEvent *event)
         if (!(old & Qt::WindowMaximized))
             applyPendingFrame(window);
         // Window systems repeat states at mapping; only a real change is a notification.
-        return window->isVisible() && !held(window) && old != window->windowState();
+        return notifyIf(window->isVisible() && !held(window) && old != window->windowState());
     }
     default:
         if (event->type() != FirstShowing)
-            return false;
+            return Notification::None;
         window->setProperty(HeldProperty, QVariant());
-        return true;
+        return Notification::Resize;
     }
 }
 

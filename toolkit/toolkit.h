@@ -91,9 +91,10 @@ int formState(const QWidget *window);
 void setFormState(QWidget *window, int state);
 void setFixedClientSize(QWidget *window, int width, int height);
 void setMinimumFrameTwips(QWidget *window, int width, int height);
+enum class Notification { None, Resize, Move };
 /// Called for every event of a window: applies what needs the frame margins, and tells
-/// whether the event is a resize notification for Form_Resize.
-bool formEvent(QWidget *window, const QEvent *event);
+/// whether the event is a notification for Form_Resize or Form_Move.
+Notification formEvent(QWidget *window, const QEvent *event);
 /// Makes window a transient of owner, so that a click on the owner, disabled while the
 /// window works on it, never hides the window behind it.
 void keepAbove(QWidget *window, const QWidget *owner);
@@ -134,6 +135,9 @@ protected:
     virtual void Form_Unload() {}
     /// After every change of size or state, and at the first showing.
     virtual void Form_Resize() {}
+    /// After the window system moved the window while it is shown in the normal state: a
+    /// window manager often delivers the position after the size and state notifications.
+    virtual void Form_Move() {}
 
     /// A fixed single border: fixed client size, only a close button.
     void setFixedClientSize(int width, int height)
@@ -164,8 +168,13 @@ protected:
         if (event->type() == QEvent::Show)
             toolkit::keepAbove(this, ownerForm());
         const bool handled = Base::event(event);
-        if (toolkit::formEvent(this, event) && !ProgramEnded())
+        const toolkit::Notification notification = toolkit::formEvent(this, event);
+        if (ProgramEnded())
+            return handled;
+        if (notification == toolkit::Notification::Resize)
             Form_Resize();
+        else if (notification == toolkit::Notification::Move)
+            Form_Move();
         return handled;
     }
 

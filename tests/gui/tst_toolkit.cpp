@@ -26,6 +26,7 @@ public:
 
     int loads = 0;
     int resizes = 0;
+    int moves = 0;
     QSize firstResized; // the client size the first notification saw
     QList<int> unloadModes;
     int unloads = 0;
@@ -36,6 +37,7 @@ protected:
         if (resizes++ == 0)
             firstResized = size();
     }
+    void Form_Move() override { ++moves; }
     void Form_QueryUnload(int unloadMode) override { unloadModes.append(unloadMode); }
     void Form_Unload() override { ++unloads; }
 };
@@ -81,6 +83,7 @@ private slots:
     void closeUnloadModes();
     void disabledFormRefusesUserClose();
     void resizeNotifications();
+    void moveNotifications();
     void maximizedStartReportsMaximizedSize();
     void minimumFrameAndPlacement();
     void offScreenPlacementFallsBack();
@@ -442,6 +445,27 @@ void TestToolkit::resizeNotifications()
     form.hide();
     form.show();
     QCOMPARE(form.resizes, afterRestore); // only the first showing counts
+}
+
+void TestToolkit::moveNotifications()
+{
+    RecordingForm &form = Form<RecordingForm>();
+    form.move(40, 30);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.resizes >= 1);
+    QCOMPARE(form.moves, 0); // placed while hidden: reported by the first showing
+
+    form.move(form.x() + 20, form.y() + 10);
+    QTRY_VERIFY(form.moves >= 1);
+
+    // Maximizing moves the window to the screen's corner; the restore moves it back.
+    form.moves = 0;
+    form.setFormState(FormPlacement::Maximized);
+    QTRY_COMPARE(form.pos(), form.screen()->availableGeometry().topLeft());
+    QCOMPARE(form.moves, 0);
+    form.setFormState(FormPlacement::Normal);
+    QTRY_VERIFY(form.moves >= 1);
 }
 
 void TestToolkit::maximizedStartReportsMaximizedSize()

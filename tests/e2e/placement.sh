@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The stored placement of the map window follows the window wherever the window manager puts
+# it: after a maximize and a restore from the title bar, a resize from the top-left corner
+# and a move with the keyboard, the file holds the frame on the screen; the next start, after
+# File > Exit (which writes nothing), comes back there.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+title="Varnok Plindar Maker"
+e2e_start_x wm
+e2e_install "$1"
+
+_maximized() {
+    local state
+    state=$(xprop -id "$wid" _NET_WM_STATE)
+    [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]]
+}
+_stored_state() { [ "$(e2e_ini frmMappos windowstate)" = "$1" ]; }
+_stored_is_frame() { _stored_state 0 && [ "$(e2e_stored_frame frmMap)" = "$(e2e_frame "$wid")" ]; }
+expect_stored() {
+    e2e_until "$E2E_WAIT" _stored_is_frame ||
+        e2e_fail "$1: the file holds $(e2e_stored_frame frmMap) (state" \
+            "$(e2e_ini frmMappos windowstate)), the frame is $(e2e_frame "$wid")"
+}
+_frame_is_not() { [ "$(e2e_frame "$wid")" != "$1" ]; }
+# Points at the middle of the title bar, two pixels lower on every call (a synced move to
+# where the pointer already is waits for a motion that never comes).
+nudge=0
+point_at_title() {
+    local x y w h
+    read -r x y w h < <(e2e_frame "$wid")
+    nudge=$(((nudge + 2) % 8))
+    xdotool mousemove --sync $((x + w / 2)) $((y + 6 + nudge))
+}
+
+e2e_start
+wid=$(e2e_wait_window "$title")
+expect_stored "at the start"
+
+e2e_log "maximize and restore from the title bar"
+e2e_focus "$wid"
+point_at_title
+xdotool click --repeat 2 --delay 80 1
+e2e_until "$E2E_WAIT" _maximized || e2e_fail "a double click on the title did not maximize"
+e2e_until "$E2E_WAIT" _stored_state 2 || e2e_fail "windowstate not stored as 2"
+point_at_title
+xdotool click --repeat 2 --delay 80 1
+e2e_until "$E2E_WAIT" eval '! _maximized' || e2e_fail "a double click on the title did not restore"
+expect_stored "restored"
+
+e2e_log "resize from the top-left corner"
+before=$(e2e_frame "$wid")
+read -r x y w h <<<"$before"
+xdotool mousemove --sync "$x" "$y" mousedown 1
+xdotool mousemove --sync $((x - 30)) $((y - 20))
+xdotool mousemove --sync $((x - 60)) $((y - 40)) mouseup 1
+e2e_until "$E2E_WAIT" _frame_is_not "$before" || e2e_fail "the corner drag did not resize"
+expect_stored "resized from the top-left corner"
+
+e2e_log "move with the keyboard"
+before=$(e2e_frame "$wid")
+e2e_key "$wid" alt+F7
+xdotool key Right Right Right Down Down Return
+e2e_until "$E2E_WAIT" _frame_is_not "$before" || e2e_fail "Alt+F7 and the arrows did not move"
+expect_stored "moved with the keyboard"
+
+last=$(e2e_frame "$wid")
+e2e_key "$wid" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+e2e_start
+wid=$(e2e_wait_window "$title")
+_back() { [ "$(e2e_frame "$wid")" = "$last" ]; }
+e2e_until "$E2E_WAIT" _back || e2e_fail "came back at $(e2e_frame "$wid"), not at $last"
+e2e_close_window "$wid"
+e2e_wait_exit || e2e_fail "the program did not end after the close"
+e2e_log "passed"
