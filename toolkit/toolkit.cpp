@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -55,6 +56,42 @@ void applyMinimum(QWidget *window)
     window->setMinimumSize(frame - marginSize(frameMargins(window)));
 }
 
+// The screen that shows most of the frame, if any does.
+const QScreen *landingScreen(const QRect &frame)
+{
+    const QScreen *landing = nullptr;
+    qint64 most = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->geometry().intersected(frame);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > most) {
+            most = area;
+            landing = screen;
+        }
+    }
+    return landing;
+}
+
+// A frame the user can reach: no larger than the free part of the screen it lands on, its
+// whole title bar and at least a third of its width on that screen.
+QRect reachable(const QWidget *window, const QRect &frame)
+{
+    const QScreen *screen = landingScreen(frame);
+    if (!screen)
+        return frame;
+    const QRect free = screen->availableGeometry();
+    const QSize size = frame.size().boundedTo(free.size());
+    const int top = frameMargins(window).top();
+    // Before the window is framed its title bar's height is the style's guess.
+    const int title = top > 0 ? top : window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int third = (size.width() + 2) / 3;
+    const int x =
+        std::clamp(frame.x(), free.left() - (size.width() - third), free.right() + 1 - third);
+    const int y =
+        std::clamp(frame.y(), free.top(), std::max(free.top(), free.bottom() + 1 - title));
+    return {QPoint(x, y), size};
+}
+
 // Before the window system has framed a window its frame margins are unknown, so a frame
 // set then is met in full once they are.
 void applyPendingFrame(QWidget *window)
@@ -67,7 +104,7 @@ void applyPendingFrame(QWidget *window)
     if (margins.isNull() || window->windowState() != Qt::WindowNoState)
         return;
     window->setProperty(PendingFrameProperty, QVariant());
-    window->setGeometry(pending.toRect().marginsRemoved(margins));
+    window->setGeometry(reachable(window, pending.toRect()).marginsRemoved(margins));
 }
 
 const QEvent::Type FirstShowing = QEvent::Type(QEvent::registerEventType());
@@ -187,20 +224,19 @@ void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
                      qRound(twips.height() / ty));
     };
     QRect pixels = toPixels(frame);
-    bool onScreen = false;
-    for (const QScreen *screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->geometry().intersects(pixels);
-    if (!onScreen)
+    if (!landingScreen(pixels))
         pixels = toPixels(fallback);
 
     const QMargins margins = frameMargins(window);
     if (!margins.isNull()) {
-        window->setGeometry(pixels.marginsRemoved(margins));
+        window->setGeometry(reachable(window, pixels).marginsRemoved(margins));
         return;
     }
+    // Kept within reach again once the title bar's height is known.
     window->setProperty(PendingFrameProperty, pixels);
-    window->move(pixels.topLeft());
-    window->resize(pixels.size());
+    const QRect guess = reachable(window, pixels);
+    window->move(guess.topLeft());
+    window->resize(guess.size());
 }
 
 int formState(const QWidget *window)

@@ -84,8 +84,10 @@ namespace toolkit {
 // Non-template halves of VbForm, shared by every window type.
 QRect frameTwips(const QWidget *window);
 /// Moves the outer frame; a frame that lies wholly outside every screen is replaced by
-/// fallback. Remembers the frame, so that it can be met once the window system's frame
-/// margins are known.
+/// fallback. The frame is kept within reach: no larger than the free part of the screen that
+/// shows most of it, with its whole title bar and at least a third of its width on that
+/// screen. Remembers the frame, so that it can be met once the window system's frame margins
+/// are known.
 void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback);
 int formState(const QWidget *window);
 void setFormState(QWidget *window, int state);

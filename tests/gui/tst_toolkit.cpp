@@ -86,7 +86,8 @@ private slots:
     void moveNotifications();
     void maximizedStartReportsMaximizedSize();
     void minimumFrameAndPlacement();
-    void offScreenPlacementFallsBack();
+    void placementKeptWithinReach_data();
+    void placementKeptWithinReach();
     void endProgramSilencesEveryWindow();
     void disabledWindowIgnoresShortcuts();
 };
@@ -501,17 +502,62 @@ void TestToolkit::minimumFrameAndPlacement()
     QVERIFY(form.frameTwips().height() < 4000 + 15);
 }
 
-void TestToolkit::offScreenPlacementFallsBack()
+void TestToolkit::placementKeptWithinReach_data()
 {
-    RecordingForm &form = Form<RecordingForm>();
-    form.moveFrameTwips({-90000, -90000, 6000, 4500});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.frameTwips(), form.designFrameTwips());
-    const QRect screen = form.screen()->geometry();
-    const QRect partly((screen.right() - 100) * 15, 3000, 6000, 4500); // partly on the screen
-    form.moveFrameTwips(partly);
-    QTRY_COMPARE(form.frameTwips(), partly);
+    // On the screens of screens.json (also at scale factor 2, in logical pixels): main at
+    // 0, 0, 800 x 600 and side at 800, 100, 640 x 480. Frames in pixels; the design frame
+    // is 100, 100, 400 x 300.
+    QTest::addColumn<QRect>("placement");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<bool>("titleAtBottom"); // expected y less the title bar's height
+
+    QTest::newRow("on the screen")
+        << QRect(150, 120, 400, 300) << QRect(150, 120, 400, 300) << false;
+    QTest::newRow("larger than every screen")
+        << QRect(0, 0, 40000, 40000) << QRect(0, 0, 800, 600) << false;
+    QTest::newRow("title bar above the screen")
+        << QRect(200, -200, 400, 300) << QRect(200, 0, 400, 300) << false;
+    QTest::newRow("a sliver at the right")
+        << QRect(1430, 200, 400, 300) << QRect(1306, 200, 400, 300) << false;
+    QTest::newRow("a sliver at the bottom")
+        << QRect(100, 599, 400, 300) << QRect(100, 600, 400, 300) << true;
+    QTest::newRow("larger than the side screen")
+        << QRect(900, 150, 2000, 2000) << QRect(900, 150, 640, 480) << false;
+    QTest::newRow("title bar above the side screen")
+        << QRect(1000, 50, 400, 300) << QRect(1000, 100, 400, 300) << false;
+    QTest::newRow("off every screen")
+        << QRect(-6000, -6000, 400, 300) << QRect(100, 100, 400, 300) << false;
+    QTest::newRow("in the gap above the side screen")
+        << QRect(1000, 0, 400, 60) << QRect(100, 100, 400, 300) << false;
+}
+
+void TestToolkit::placementKeptWithinReach()
+{
+    QFETCH(QRect, placement);
+    QFETCH(QRect, expected);
+    QFETCH(bool, titleAtBottom);
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(TwipsPerPixelX(nullptr), 15.0);
+    const auto twips = [](const QRect &pixels) {
+        return QRect(pixels.x() * 15, pixels.y() * 15, pixels.width() * 15, pixels.height() * 15);
+    };
+
+    // Placed before the first showing, as at start-up, and again once shown.
+    for (const bool shown : {false, true}) {
+        RecordingForm &form = Form<RecordingForm>();
+        if (shown) {
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+        }
+        form.moveFrameTwips(twips(placement));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QRect frame = expected;
+        if (titleAtBottom)
+            frame.moveTop(expected.top() - (form.geometry().top() - form.frameGeometry().top()));
+        QTRY_COMPARE(form.frameGeometry(), frame);
+        Unload<RecordingForm>();
+    }
 }
 
 void TestToolkit::endProgramSilencesEveryWindow()
