@@ -2,7 +2,9 @@
 # The stored placement of the map window follows the window wherever the window manager puts
 # it: after a maximize and a restore from the title bar, a resize from the top-left corner
 # and a move with the keyboard, the file holds the frame on the screen; the next start, after
-# File > Exit (which writes nothing), comes back there.
+# File > Exit (which writes nothing), comes back there. A stored placement larger than the
+# screen, above and left of it, opens as large as the screen with its title bar and a third
+# of its width on it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -71,6 +73,18 @@ e2e_start
 wid=$(e2e_wait_window "$title")
 _back() { [ "$(e2e_frame "$wid")" = "$last" ]; }
 e2e_until "$E2E_WAIT" _back || e2e_fail "came back at $(e2e_frame "$wid"), not at $last"
+e2e_close_window "$wid"
+e2e_wait_exit || e2e_fail "the program did not end after the close"
+
+e2e_log "a placement beyond the screen"
+printf '[frmMappos]\nWINDOWSTATE=0\nLEFT=-15000\nTOP=-3000\nWIDTH=600000\nHEIGHT=600000\n' \
+    >"$E2E_INI"
+e2e_start
+wid=$(e2e_wait_window "$title")
+reachable="-853 0 1280 800" # the screen is 1280 x 800; 427 pixels of the width on it
+_reachable() { [ "$(e2e_frame "$wid")" = "$reachable" ]; }
+e2e_until "$E2E_WAIT" _reachable || e2e_fail "opened at $(e2e_frame "$wid"), not at $reachable"
+expect_stored "kept within reach"
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 e2e_log "passed"
