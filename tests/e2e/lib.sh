@@ -89,10 +89,12 @@ e2e_start_x() {
     local displayfile="$E2E_TMP/display"
     : >"$displayfile"
     # -displayfd picks a free display and reports it once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" \
+    # -noreset: by default the server starts afresh whenever its last client leaves (a probe,
+    # a program that ends), and turns away whoever connects meanwhile.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    e2e_until "$E2E_WAIT" test -s "$displayfile" || e2e_fail "Xvfb did not start"
+    e2e_until "$E2E_WAIT" _e2e_line_written "$displayfile" || e2e_fail "Xvfb did not start"
     export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
@@ -117,6 +119,9 @@ e2e_start_x() {
 
 # The window manager manages windows once it has announced itself: the root's
 # _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
+# True once the file ends in a newline: a display number read before is perhaps cut short.
+_e2e_line_written() { [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]; }
+
 _e2e_wm_running() {
     kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
     local check
