@@ -100,9 +100,10 @@ QRect reachable(const QWidget *window, const QRect &frame)
 
 const QEvent::Type FrameMarginsChanged = QEvent::Type(QEvent::registerEventType());
 
-// The window manager announces new frame margins in a property of the client window, with no
-// change of its geometry: a window with a frame still to meet hears of it, once the platform
-// has taken the new margins in.
+// The window manager announces new frame margins in a property of the client window
+// (_NET_FRAME_EXTENTS), often with no change of its geometry to follow: a window with a frame
+// still to meet looks again after every property change of its client window, in an event
+// that runs once the platform has taken the change in.
 class FrameExtentsWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:
