@@ -22,8 +22,10 @@ rm "$E2E_INI"
 
 e2e_start
 wid=$(e2e_wait_window "$title")
+e2e_wait_placed "$wid"
 e2e_focus "$wid"
 xdotool windowmove --sync "$wid" 120 90
+e2e_wait_placed "$wid"
 read -r x0 y0 w0 h0 < <(e2e_geometry "$wid")
 e2e_key "$wid" ctrl+p
 

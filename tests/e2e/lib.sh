@@ -24,6 +24,8 @@
 #                                widened by the window manager's frame extents)
 #   e2e_stored_frame <window>    print "x y width height": the placement stored for the
 #                                window (frmMap, ...) in $E2E_INI, in pixels
+#   e2e_wait_placed <wid>        wait until the map window, normal, has stored the frame it
+#                                has on the screen: it has taken in where it was put
 #   e2e_move_to <wid> <x> <y>    move the pointer to client position x, y of the window
 #   e2e_click <wid> <x> <y> [button]  move there and click (button 1 left, 3 right)
 #   e2e_key <wid> <keys...>      focus the window and send keys (xdotool key syntax: ctrl+s)
@@ -203,6 +205,15 @@ e2e_stored_frame() {
         values+=($(($(e2e_ini "$1pos" "$key") / 15)))
     done
     echo "${values[*]}"
+}
+
+_e2e_placed() {
+    [ "$(e2e_ini frmMappos windowstate)" = 0 ] && [ "$(e2e_stored_frame frmMap)" = "$(e2e_frame "$1")" ]
+}
+
+e2e_wait_placed() {
+    e2e_until "$E2E_WAIT" _e2e_placed "$1" || e2e_fail "the map window stored" \
+        "$(e2e_stored_frame frmMap) (state $(e2e_ini frmMappos windowstate)), its frame is $(e2e_frame "$1")"
 }
 
 e2e_client_origin() {

@@ -18,12 +18,6 @@ _maximized() {
     [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]]
 }
 _stored_state() { [ "$(e2e_ini frmMappos windowstate)" = "$1" ]; }
-_stored_is_frame() { _stored_state 0 && [ "$(e2e_stored_frame frmMap)" = "$(e2e_frame "$wid")" ]; }
-expect_stored() {
-    e2e_until "$E2E_WAIT" _stored_is_frame ||
-        e2e_fail "$1: the file holds $(e2e_stored_frame frmMap) (state" \
-            "$(e2e_ini frmMappos windowstate)), the frame is $(e2e_frame "$wid")"
-}
 _frame_is_not() { [ "$(e2e_frame "$wid")" != "$1" ]; }
 # Points at the middle of the title bar, two pixels lower on every call (a synced move to
 # where the pointer already is waits for a motion that never comes).
@@ -37,7 +31,7 @@ point_at_title() {
 
 e2e_start
 wid=$(e2e_wait_window "$title")
-expect_stored "at the start"
+e2e_wait_placed "$wid"
 
 e2e_log "maximize and restore from the title bar"
 e2e_focus "$wid"
@@ -48,7 +42,7 @@ e2e_until "$E2E_WAIT" _stored_state 2 || e2e_fail "windowstate not stored as 2"
 point_at_title
 xdotool click --repeat 2 --delay 80 1
 e2e_until "$E2E_WAIT" eval '! _maximized' || e2e_fail "a double click on the title did not restore"
-expect_stored "restored"
+e2e_wait_placed "$wid"
 
 e2e_log "resize from the top-left corner"
 before=$(e2e_frame "$wid")
@@ -57,14 +51,14 @@ xdotool mousemove --sync "$x" "$y" mousedown 1
 xdotool mousemove --sync $((x - 30)) $((y - 20))
 xdotool mousemove --sync $((x - 60)) $((y - 40)) mouseup 1
 e2e_until "$E2E_WAIT" _frame_is_not "$before" || e2e_fail "the corner drag did not resize"
-expect_stored "resized from the top-left corner"
+e2e_wait_placed "$wid"
 
 e2e_log "move with the keyboard"
 before=$(e2e_frame "$wid")
 e2e_key "$wid" alt+F7
 xdotool key Right Right Right Down Down Return
 e2e_until "$E2E_WAIT" _frame_is_not "$before" || e2e_fail "Alt+F7 and the arrows did not move"
-expect_stored "moved with the keyboard"
+e2e_wait_placed "$wid"
 
 last=$(e2e_frame "$wid")
 e2e_key "$wid" ctrl+e
@@ -84,7 +78,7 @@ wid=$(e2e_wait_window "$title")
 reachable="-853 0 1280 800" # the screen is 1280 x 800; 427 pixels of the width on it
 _reachable() { [ "$(e2e_frame "$wid")" = "$reachable" ]; }
 e2e_until "$E2E_WAIT" _reachable || e2e_fail "opened at $(e2e_frame "$wid"), not at $reachable"
-expect_stored "kept within reach"
+e2e_wait_placed "$wid"
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 e2e_log "passed"
