@@ -7,7 +7,7 @@
 #
 #   e2e_start_x [wm]             start Xvfb on a free display and export DISPLAY; with "wm",
 #                                also start openbox (close box, Alt+F4, activation; Alt+F7
-#                                moves and Alt+F8 resizes the active window with the keys)
+#                                moves the active window with the arrow keys, Enter ends)
 #   e2e_install <program>        copy the program into a fresh folder $E2E_DIR (so its
 #                                mapconfig.ini is private); sets $E2E_PROGRAM, $E2E_INI
 #   e2e_start                    start $E2E_PROGRAM in the background; sets $E2E_PID;
@@ -107,8 +107,7 @@ e2e_start_x() {
         local rc="$XDG_CONFIG_HOME/openbox/rc.xml"
         mkdir -p "$(dirname "$rc")"
         sed 's|^<keyboard>$|&\
-  <keybind key="A-F7"><action name="Move"/></keybind>\
-  <keybind key="A-F8"><action name="Resize"/></keybind>|' /etc/xdg/openbox/rc.xml >"$rc"
+  <keybind key="A-F7"><action name="Move"/></keybind>|' /etc/xdg/openbox/rc.xml >"$rc"
         grep -q 'key="A-F7"' "$rc" || e2e_fail "no openbox configuration to extend"
         openbox --sm-disable --config-file "$rc" >"$E2E_TMP/openbox.log" 2>&1 &
         E2E_PIDS+=($!)
