@@ -47,17 +47,29 @@ e2e_wait_placed "$wid"
 e2e_log "resize from the top-left corner"
 before=$(e2e_frame "$wid")
 read -r x y w h <<<"$before"
+# The window manager takes up the drag when it gets round to it: the pointer goes on moving
+# (to another place each time) until the frame follows.
+step=0
+_dragged() {
+    step=$((step + 1))
+    xdotool mousemove --sync $((x - 40 - step % 40)) $((y - 30 - step % 40))
+    _frame_is_not "$before"
+}
 xdotool mousemove --sync "$x" "$y" mousedown 1
-xdotool mousemove --sync $((x - 30)) $((y - 20))
-xdotool mousemove --sync $((x - 60)) $((y - 40)) mouseup 1
-e2e_until "$E2E_WAIT" _frame_is_not "$before" || e2e_fail "the corner drag did not resize"
+e2e_until "$E2E_WAIT" _dragged || e2e_fail "the corner drag did not resize"
+xdotool mouseup 1
 e2e_wait_placed "$wid"
 
 e2e_log "move with the keyboard"
 before=$(e2e_frame "$wid")
 e2e_key "$wid" alt+F7
-xdotool key Right Right Right Down Down Return
-e2e_until "$E2E_WAIT" _frame_is_not "$before" || e2e_fail "Alt+F7 and the arrows did not move"
+# Arrows that come before the window manager has begun the move go to the program instead.
+_moved() {
+    xdotool key Right
+    _frame_is_not "$before"
+}
+e2e_until "$E2E_WAIT" _moved || e2e_fail "Alt+F7 and the arrows did not move"
+xdotool key Down Return
 e2e_wait_placed "$wid"
 
 last=$(e2e_frame "$wid")
