@@ -54,6 +54,7 @@ E2E_DIR=""
 E2E_PROGRAM=""
 E2E_INI=""
 E2E_PID=""
+E2E_STATUS=""
 
 e2e_cleanup() {
     local pid
@@ -70,6 +71,13 @@ e2e_log() { echo "e2e: $*" >&2; }
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$E2E_PID" ]; then
+        if e2e_running; then
+            echo "(the program is still running)" >&2
+        elif [ -n "$E2E_STATUS" ]; then
+            echo "(the program ended with status $E2E_STATUS)" >&2
+        fi
+    fi
     if [ -n "$E2E_DIR" ] && [ -s "$E2E_DIR/program.log" ]; then
         echo "--- program output:" >&2
         cat "$E2E_DIR/program.log" >&2
@@ -140,6 +148,7 @@ e2e_install() {
 }
 
 e2e_start() {
+    E2E_STATUS=""
     "$E2E_PROGRAM" >>"$E2E_DIR/program.log" 2>&1 &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
@@ -149,7 +158,9 @@ e2e_running() { kill -0 "$E2E_PID" 2>/dev/null; }
 
 e2e_wait_exit() {
     e2e_until "${1:-$E2E_WAIT}" _e2e_not_running || return 124
-    wait "$E2E_PID"
+    E2E_STATUS=0
+    wait "$E2E_PID" || E2E_STATUS=$?
+    return "$E2E_STATUS"
 }
 
 _e2e_not_running() { ! e2e_running; }
