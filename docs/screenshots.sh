@@ -9,8 +9,6 @@ program=${1:-$root/build/app/plindar-maker}
 out=$(mkdir -p "${2:-$root/docs}" && cd "${2:-$root/docs}" && pwd)
 source "$root/tests/e2e/lib.sh"
 source "$root/tests/e2e/pictures.sh"
-# The program's own folders: the file chooser keeps its history there.
-export XDG_CONFIG_HOME=$E2E_TMP/config XDG_DATA_HOME=$E2E_TMP/data XDG_CACHE_HOME=$E2E_TMP/cache
 
 e2e_start_x wm
 e2e_install "$program"

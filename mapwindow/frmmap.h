@@ -138,6 +138,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void Form_Resize() override;
+    void Form_Move() override;
     void Form_QueryUnload(int unloadMode) override;
     void Form_Unload() override;
     void Form_GotFocus();

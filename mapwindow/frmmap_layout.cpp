@@ -201,6 +201,12 @@ void frmMap::limitSplitter()
     imgSplit->move(left, top);
 }
 
+// What the file holds is where the window is, also after File > Exit, which writes nothing.
+void frmMap::Form_Move()
+{
+    SaveFormPos(*this);
+}
+
 void frmMap::imgSplit_MouseMove(int button, QPointF globalPos)
 {
     if (button == 1) {

@@ -1,12 +1,16 @@
 #include "toolkit.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,9 @@ bool ended = false;
 constexpr char ShownProperty[] = "vbShown";
 constexpr char HeldProperty[] = "vbFirstShowingHeld";
 constexpr char PendingFrameProperty[] = "vbPendingFrame";
+constexpr char AppliedMarginsProperty[] = "vbAppliedMargins";
+constexpr char RequestedProperty[] = "vbRequestedGeometry";
+constexpr char MaximizedMarginsProperty[] = "vbMaximizedMargins";
 constexpr char MinimumFrameProperty[] = "vbMinimumFrame";
 
 double twipsPerPixel(const QWidget *widget, bool horizontal)
@@ -56,19 +63,123 @@ void applyMinimum(QWidget *window)
     window->setMinimumSize(frame - marginSize(frameMargins(window)));
 }
 
+// The screen that shows most of the frame, if any does.
+const QScreen *landingScreen(const QRect &frame)
+{
+    const QScreen *landing = nullptr;
+    qint64 most = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->geometry().intersected(frame);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > most) {
+            most = area;
+            landing = screen;
+        }
+    }
+    return landing;
+}
+
+// A frame the user can reach: no larger than the free part of the screen it lands on, its
+// whole title bar and at least a third of its width on that screen.
+QRect reachable(const QWidget *window, const QRect &frame)
+{
+    const QScreen *screen = landingScreen(frame);
+    if (!screen)
+        return frame;
+    const QRect free = screen->availableGeometry();
+    const QSize size = frame.size().boundedTo(free.size());
+    const int top = frameMargins(window).top();
+    // Before the window is framed its title bar's height is the style's guess.
+    const int title = top > 0 ? top : window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int third = (size.width() + 2) / 3;
+    const int x =
+        std::clamp(frame.x(), free.left() - (size.width() - third), free.right() + 1 - third);
+    const int y =
+        std::clamp(frame.y(), free.top(), std::max(free.top(), free.bottom() + 1 - title));
+    return {QPoint(x, y), size};
+}
+
+const QEvent::Type FrameMarginsChanged = QEvent::Type(QEvent::registerEventType());
+
+// The window manager announces new frame margins in a property of the client window
+// (_NET_FRAME_EXTENTS), often with no change of its geometry to follow: a window with a frame
+// still to meet looks again after every property change of its client window, in an event
+// that runs once the platform has taken the change in.
+class FrameExtentsWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    using QObject::QObject;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const xcb_window_t changed =
+            reinterpret_cast<const xcb_property_notify_event_t *>(event)->window;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->property(PendingFrameProperty).isValid() && window->windowHandle() &&
+                window->windowHandle()->winId() == changed)
+                QCoreApplication::postEvent(window, new QEvent(FrameMarginsChanged));
+        }
+        return false;
+    }
+};
+
+void watchFrameExtents()
+{
+    static bool watching = false;
+    if (watching || QGuiApplication::platformName() != u"xcb"_s)
+        return;
+    watching = true;
+    qApp->installNativeEventFilter(new FrameExtentsWatch(qApp));
+}
+
+void forgetPendingFrame(QWidget *window)
+{
+    window->setProperty(PendingFrameProperty, QVariant());
+    window->setProperty(AppliedMarginsProperty, QVariant());
+    window->setProperty(RequestedProperty, QVariant());
+    window->setProperty(MaximizedMarginsProperty, QVariant());
+}
+
 // Before the window system has framed a window its frame margins are unknown, so a frame
-// set then is met in full once they are.
-void applyPendingFrame(QWidget *window)
+// set then is met in full once they are. The margins can lag behind the geometry (seen under
+// openbox: a restore reported with the maximized window's margins), so the frame is met anew
+// whenever they change, until the window system reports the client where it was asked to be.
+void applyPendingFrame(QWidget *window, const QEvent *event)
 {
     const QVariant pending = window->property(PendingFrameProperty);
     if (!pending.isValid() || !window->isVisible())
         return;
     const QMargins margins = frameMargins(window);
-    // A maximized or minimized window gets its normal frame when it is restored.
-    if (margins.isNull() || window->windowState() != Qt::WindowNoState)
+    if (margins.isNull())
         return;
-    window->setProperty(PendingFrameProperty, QVariant());
-    window->setGeometry(pending.toRect().marginsRemoved(margins));
+    // A maximized or minimized window gets its normal frame when it is restored. A window
+    // manager that drops the side borders of a maximized frame restores other margins, and
+    // may report the maximized ones for a while after the restore.
+    if (window->windowState() != Qt::WindowNoState) {
+        if (window->isMaximized())
+            window->setProperty(MaximizedMarginsProperty, QVariant::fromValue(margins));
+        return;
+    }
+    const QVariant applied = window->property(AppliedMarginsProperty);
+    const QVariant maximized = window->property(MaximizedMarginsProperty);
+    if (!applied.isValid() && maximized.isValid() && maximized.value<QMargins>() == margins &&
+        margins.left() == 0 && margins.right() == 0)
+        return;
+    if (applied.isValid() && applied.value<QMargins>() == margins) {
+        if ((event->spontaneous() || event->type() == FrameMarginsChanged) &&
+            window->geometry() == window->property(RequestedProperty).toRect())
+            forgetPendingFrame(window);
+        return;
+    }
+    const QRect client = reachable(window, pending.toRect()).marginsRemoved(margins);
+    window->setProperty(AppliedMarginsProperty, QVariant::fromValue(margins));
+    window->setProperty(RequestedProperty, client);
+    window->setGeometry(client);
 }
 
 const QEvent::Type FirstShowing = QEvent::Type(QEvent::registerEventType());
@@ -188,20 +299,21 @@ void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
                      qRound(twips.height() / ty));
     };
     QRect pixels = toPixels(frame);
-    bool onScreen = false;
-    for (const QScreen *screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->geometry().intersects(pixels);
-    if (!onScreen)
+    if (!landingScreen(pixels))
         pixels = toPixels(fallback);
 
+    forgetPendingFrame(window);
     const QMargins margins = frameMargins(window);
     if (!margins.isNull()) {
-        window->setGeometry(pixels.marginsRemoved(margins));
+        window->setGeometry(reachable(window, pixels).marginsRemoved(margins));
         return;
     }
+    // Kept within reach again once the title bar's height is known.
     window->setProperty(PendingFrameProperty, pixels);
-    window->move(pixels.topLeft());
-    window->resize(pixels.size());
+    watchFrameExtents();
+    const QRect guess = reachable(window, pixels);
+    window->move(guess.topLeft());
+    window->resize(guess.size());
 }
 
 int formState(const QWidget *window)
@@ -257,8 +369,11 @@ void keepAbove(QWidget *window, const QWidget *owner)
         handle->setTransientParent(owner->windowHandle());
 }
 
-bool formEvent(QWidget *window, const QEvent *event)
+Notification formEvent(QWidget *window, const QEvent *event)
 {
+    const auto notifyIf = [](bool notify) {
+        return notify ? Notification::Resize : Notification::None;
+    };
     switch (event->type()) {
     case QEvent::Show: {
         // Restoring a minimized window sends Show too, also while it is hidden.
@@ -274,32 +389,41 @@ bool formEvent(QWidget *window, const QEvent *event)
             }
         }
         applyMinimum(window);
-        applyPendingFrame(window);
-        return first && !held(window);
+        applyPendingFrame(window, event);
+        return notifyIf(first && !held(window));
     }
     case QEvent::Move:
         applyMinimum(window);
-        applyPendingFrame(window);
-        return false;
+        applyPendingFrame(window, event);
+        return window->isVisible() && !held(window) && window->windowState() == Qt::WindowNoState
+                   ? Notification::Move
+                   : Notification::None;
     case QEvent::Resize:
         applyMinimum(window);
-        applyPendingFrame(window);
-        return window->isVisible() && !held(window);
+        applyPendingFrame(window, event);
+        return notifyIf(window->isVisible() && !held(window));
     case QEvent::WindowStateChange: {
         const Qt::WindowStates old =
             static_cast<const QWindowStateChangeEvent *>(event)->oldState();
         // A maximized frame has other margins (no borders); the restored one's are known only
-        // once the window system has placed it, at its next move or resize.
-        if (!(old & Qt::WindowMaximized))
-            applyPendingFrame(window);
+        // once the window system has placed it, at its next move or resize. Maximized or
+        // minimized again, the window comes back to where it was then.
+        if (window->windowState() != Qt::WindowNoState) {
+            if (window->property(AppliedMarginsProperty).isValid())
+                forgetPendingFrame(window);
+        } else if (!(old & Qt::WindowMaximized)) {
+            applyPendingFrame(window, event);
+        }
         // Window systems repeat states at mapping; only a real change is a notification.
-        return window->isVisible() && !held(window) && old != window->windowState();
+        return notifyIf(window->isVisible() && !held(window) && old != window->windowState());
     }
     default:
+        if (event->type() == FrameMarginsChanged)
+            applyPendingFrame(window, event);
         if (event->type() != FirstShowing)
-            return false;
+            return Notification::None;
         window->setProperty(HeldProperty, QVariant());
-        return true;
+        return Notification::Resize;
     }
 }
 

@@ -84,16 +84,19 @@ namespace toolkit {
 // Non-template halves of VbForm, shared by every window type.
 QRect frameTwips(const QWidget *window);
 /// Moves the outer frame; a frame that lies wholly outside every screen is replaced by
-/// fallback. Remembers the frame, so that it can be met once the window system's frame
-/// margins are known.
+/// fallback. The frame is kept within reach: no larger than the free part of the screen that
+/// shows most of it, with its whole title bar and at least a third of its width on that
+/// screen. Remembers the frame, so that it can be met once the window system's frame margins
+/// are known.
 void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback);
 int formState(const QWidget *window);
 void setFormState(QWidget *window, int state);
 void setFixedClientSize(QWidget *window, int width, int height);
 void setMinimumFrameTwips(QWidget *window, int width, int height);
+enum class Notification { None, Resize, Move };
 /// Called for every event of a window: applies what needs the frame margins, and tells
-/// whether the event is a resize notification for Form_Resize.
-bool formEvent(QWidget *window, const QEvent *event);
+/// whether the event is a notification for Form_Resize or Form_Move.
+Notification formEvent(QWidget *window, const QEvent *event);
 /// Makes window a transient of owner, so that a click on the owner, disabled while the
 /// window works on it, never hides the window behind it.
 void keepAbove(QWidget *window, const QWidget *owner);
@@ -134,6 +137,9 @@ protected:
     virtual void Form_Unload() {}
     /// After every change of size or state, and at the first showing.
     virtual void Form_Resize() {}
+    /// After the window system moved the window while it is shown in the normal state: a
+    /// window manager often delivers the position after the size and state notifications.
+    virtual void Form_Move() {}
 
     /// A fixed single border: fixed client size, only a close button.
     void setFixedClientSize(int width, int height)
@@ -164,8 +170,13 @@ protected:
         if (event->type() == QEvent::Show)
             toolkit::keepAbove(this, ownerForm());
         const bool handled = Base::event(event);
-        if (toolkit::formEvent(this, event) && !ProgramEnded())
+        const toolkit::Notification notification = toolkit::formEvent(this, event);
+        if (ProgramEnded())
+            return handled;
+        if (notification == toolkit::Notification::Resize)
             Form_Resize();
+        else if (notification == toolkit::Notification::Move)
+            Form_Move();
         return handled;
     }
 

@@ -31,7 +31,7 @@ expect_picture() {
     local what=$1
     shift
     while [ $# -gt 0 ]; do
-        e2e_until 10 shows "$1" "$2" "$3" ||
+        e2e_until "$E2E_WAIT" shows "$1" "$2" "$3" ||
             e2e_fail "$what: picture pixel $1,$2 shows $(e2e_screen_colour \
                 $((px0 + $1)) $((py0 + $2))), expected $3"
         shift 3
@@ -96,7 +96,7 @@ save_and_compare() {
     e2e_window_gone "Save As"
     printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
         ';Img SRC:"align.bmp" Made By:Skinner Jo' "$2" "$3" "" >"$E2E_TMP/expected.txt"
-    e2e_until 10 cmp -s "$E2E_TMP/expected.txt" "$file" ||
+    e2e_until "$E2E_WAIT" cmp -s "$E2E_TMP/expected.txt" "$file" ||
         e2e_fail "$1 differs: $(cmp "$E2E_TMP/expected.txt" "$file" 2>&1 || true)
 $(od -c "$file" 2>/dev/null | head -40)"
 }
@@ -127,7 +127,7 @@ expect_picture "Left moved" 103 115 "$outline" 100 115 "$fixture"
 individual=$(client_height)
 option_top=$((individual - 14)) # Group's option follows the client's bottom
 e2e_click "$dialog" 20 $((option_top + 6))
-e2e_until 10 shorter_than "$individual" || e2e_fail "the Group option did not take the click"
+e2e_until "$E2E_WAIT" shorter_than "$individual" || e2e_fail "the Group option did not take the click"
 # Top gives every area the same top edge: one arrow click, then the focused slider's key.
 click_arrow 1 right 1
 xdotool key --clearmodifiers Right Right

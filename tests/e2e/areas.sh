@@ -89,7 +89,7 @@ expected="$E2E_TMP/expected.txt"
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
     ';Img SRC:"areas.bmp" Made By:Skinner Jo' "main = (10,10,60,40)" \
     "score board = (200,150,100,80)" "quit = (300,200,350,250)" "" >"$expected"
-e2e_until 10 cmp -s "$expected" "$E2E_DIR/skin.txt" ||
+e2e_until "$E2E_WAIT" cmp -s "$expected" "$E2E_DIR/skin.txt" ||
     e2e_fail "saved skin code differs: $(cmp "$expected" "$E2E_DIR/skin.txt" 2>&1 || true)
 $(od -c "$E2E_DIR/skin.txt" 2>/dev/null | head -40)"
 

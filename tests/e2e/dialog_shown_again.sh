@@ -9,8 +9,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
 title="Varnok Plindar Maker"
-export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
-export XDG_CACHE_HOME="$E2E_TMP/cache"
 e2e_start_x
 e2e_install "$1"
 e2e_wide_map_window

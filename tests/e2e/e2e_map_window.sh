@@ -14,7 +14,7 @@ e2e_install "$1"
 e2e_start
 wid=$(e2e_wait_window "$title")
 _design_width() { [ "$(e2e_geometry "$wid" | cut -d' ' -f3)" = 503 ]; }
-e2e_until 10 _design_width || e2e_fail "client area at $(e2e_geometry "$wid"), not 503 wide"
+e2e_until "$E2E_WAIT" _design_width || e2e_fail "client area at $(e2e_geometry "$wid"), not 503 wide"
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 [ "$(e2e_ini form splith)" = 117 ] || e2e_fail "splith is \"$(e2e_ini form splith)\", not 117"
@@ -22,8 +22,10 @@ rm "$E2E_INI"
 
 e2e_start
 wid=$(e2e_wait_window "$title")
+e2e_wait_placed "$wid"
 e2e_focus "$wid"
 xdotool windowmove --sync "$wid" 120 90
+e2e_wait_placed "$wid"
 read -r x0 y0 w0 h0 < <(e2e_geometry "$wid")
 e2e_key "$wid" ctrl+p
 
@@ -35,7 +37,7 @@ e2e_move_to "$wid" $((split + 30)) 150
 e2e_move_to "$wid" $((split + 62)) 150
 xdotool mouseup 1
 _split_stored() { [ "$(e2e_ini form splitv)" = $((split + 62)) ]; }
-e2e_until 10 _split_stored || e2e_fail "splitv is \"$(e2e_ini form splitv)\" after the drag"
+e2e_until "$E2E_WAIT" _split_stored || e2e_fail "splitv is \"$(e2e_ini form splitv)\" after the drag"
 
 # A dialog that disables the map window stays above it, also when the disabled window is
 # clicked; its close box gives the map window back.
@@ -48,7 +50,7 @@ _stacked_above() {
         while read -r id; do printf '%d\n' "$id"; done)
     [ "$(printf '%s\n' "$order" | grep -n -x -e "$dialog" -e "$wid" | tail -1 | cut -d: -f2)" = "$dialog" ]
 }
-e2e_until 10 _stacked_above || e2e_fail "the New Area dialog went behind the disabled map window"
+e2e_until "$E2E_WAIT" _stacked_above || e2e_fail "the New Area dialog went behind the disabled map window"
 e2e_close_window "$dialog"
 e2e_window_gone "New Area" || e2e_fail "the New Area dialog did not close"
 
@@ -66,7 +68,7 @@ grep -q '^VERTICAL=True' "$E2E_INI" || e2e_fail "keys are not stored upper-cased
 e2e_start
 wid=$(e2e_wait_window "$title")
 _back_in_place() { [ "$(e2e_geometry "$wid")" = "$x0 $y0 $w0 $h0" ]; }
-e2e_until 10 _back_in_place ||
+e2e_until "$E2E_WAIT" _back_in_place ||
     e2e_fail "came back at $(e2e_geometry "$wid"), not at $x0 $y0 $w0 $h0"
 
 before=$(cat "$E2E_INI")

@@ -33,7 +33,7 @@ _placement() {
 # Laid out for the normal client (600 x 400 frame), the splitter could go no lower than ~300.
 e2e_start
 wid=$(e2e_wait_window "$title")
-e2e_until 10 _maximized || e2e_fail "the window did not come up maximized"
+e2e_until "$E2E_WAIT" _maximized || e2e_fail "the window did not come up maximized"
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 [ "$(e2e_ini form splith)" = 500 ] || e2e_fail "splith is $(e2e_ini form splith), not 500"
@@ -43,13 +43,13 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 # A double click on the title bar restores the window.
 e2e_start
 wid=$(e2e_wait_window "$title")
-e2e_until 10 _maximized || e2e_fail "the window did not come up maximized again"
+e2e_until "$E2E_WAIT" _maximized || e2e_fail "the window did not come up maximized again"
 read -r _ _ width _ < <(e2e_geometry "$wid")
 e2e_focus "$wid"
 e2e_move_to "$wid" $((width / 2)) -8
 xdotool click --repeat 2 --delay 80 1
-e2e_until 10 _normal || e2e_fail "the window was not restored"
-e2e_until 10 _at_stored_frame || e2e_fail "restored to the frame $(_frame), not 200 200 600 400"
+e2e_until "$E2E_WAIT" _normal || e2e_fail "the window was not restored"
+e2e_until "$E2E_WAIT" _at_stored_frame || e2e_fail "restored to the frame $(_frame), not 200 200 600 400"
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
 [ "$(_placement)" = "3000 3000 9000 6000" ] || e2e_fail "restored to $(_placement)"

@@ -1,9 +1,13 @@
 # Helpers for end-to-end scripts: the real program under Xvfb, driven with xdotool.
 # Source it from a bash script; everything it starts is stopped when the script exits.
-# No fixed sleeps anywhere: every wait polls with a deadline (seconds, default 10).
+# No fixed sleeps anywhere: every wait polls with a deadline, in seconds; $E2E_WAIT (default
+# 60, generous for a machine loaded with parallel tests) is the one to use.
+# The program, the window manager and the tools keep their settings, data, caches and history
+# in $HOME and the XDG folders, all inside the script's temporary folder.
 #
 #   e2e_start_x [wm]             start Xvfb on a free display and export DISPLAY; with "wm",
-#                                also start openbox (close box, Alt+F4, activation)
+#                                also start openbox (close box, Alt+F4, activation; Alt+F7
+#                                moves the active window with the arrow keys, Enter ends)
 #   e2e_install <program>        copy the program into a fresh folder $E2E_DIR (so its
 #                                mapconfig.ini is private); sets $E2E_PROGRAM, $E2E_INI
 #   e2e_start [args...]          start $E2E_PROGRAM in the background with args; sets
@@ -16,6 +20,12 @@
 #   e2e_focus <wid>              give the window the input focus and wait until it has it
 #   e2e_client_origin <wid>      print "x y": the screen position of the client area's corner
 #   e2e_geometry <wid>           print "x y width height" of the client area
+#   e2e_frame <wid>              print "x y width height" of the outer frame (the client area
+#                                widened by the window manager's frame extents)
+#   e2e_stored_frame <window>    print "x y width height": the placement stored for the
+#                                window (frmMap, ...) in $E2E_INI, in pixels
+#   e2e_wait_placed <wid>        wait until the map window, normal, has stored the frame it
+#                                has on the screen: it has taken in where it was put
 #   e2e_move_to <wid> <x> <y>    move the pointer to client position x, y of the window
 #   e2e_click <wid> <x> <y> [button]  move there and click (button 1 left, 3 right)
 #   e2e_key <wid> <keys...>      focus the window and send keys (xdotool key syntax: ctrl+s)
@@ -36,11 +46,18 @@
 
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/plindar-e2e.XXXXXX")
+E2E_WAIT=${E2E_WAIT:-60}
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
+    XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 E2E_WM=""
+E2E_WM_PID=""
 E2E_DIR=""
 E2E_PROGRAM=""
 E2E_INI=""
 E2E_PID=""
+E2E_STATUS=""
 
 e2e_cleanup() {
     local pid
@@ -57,6 +74,13 @@ e2e_log() { echo "e2e: $*" >&2; }
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$E2E_PID" ]; then
+        if e2e_running; then
+            echo "(the program is still running)" >&2
+        elif [ -n "$E2E_STATUS" ]; then
+            echo "(the program ended with status $E2E_STATUS)" >&2
+        fi
+    fi
     if [ -n "$E2E_DIR" ] && [ -s "$E2E_DIR/program.log" ]; then
         echo "--- program output:" >&2
         cat "$E2E_DIR/program.log" >&2
@@ -78,10 +102,12 @@ e2e_start_x() {
     local displayfile="$E2E_TMP/display"
     : >"$displayfile"
     # -displayfd picks a free display and reports it once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" \
+    # -noreset: by default the server starts afresh whenever its last client leaves (a probe,
+    # a program that ends), and turns away whoever connects meanwhile.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    e2e_until 10 test -s "$displayfile" || e2e_fail "Xvfb did not start"
+    e2e_until "$E2E_WAIT" _e2e_line_written "$displayfile" || e2e_fail "Xvfb did not start"
     export DISPLAY=":$(tr -d '[:space:]' <"$displayfile")"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
@@ -89,15 +115,31 @@ e2e_start_x() {
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     e2e_log "X server on $DISPLAY"
     if [ "${1:-}" = wm ]; then
-        openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+        local rc="$XDG_CONFIG_HOME/openbox/rc.xml"
+        mkdir -p "$(dirname "$rc")"
+        sed 's|^<keyboard>$|&\
+  <keybind key="A-F7"><action name="Move"/></keybind>|' /etc/xdg/openbox/rc.xml >"$rc"
+        grep -q 'key="A-F7"' "$rc" || e2e_fail "no openbox configuration to extend"
+        openbox --sm-disable --config-file "$rc" >"$E2E_TMP/openbox.log" 2>&1 &
         E2E_PIDS+=($!)
         E2E_WM=openbox
-        e2e_until 10 _e2e_wm_running || e2e_fail "openbox did not start"
+        E2E_WM_PID=$!
+        e2e_until "$E2E_WAIT" _e2e_wm_running ||
+            e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
     fi
 }
 
+# The window manager manages windows once it has announced itself: the root's
+# _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
+# True once the file ends in a newline: a display number read before is perhaps cut short.
+_e2e_line_written() { [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]; }
+
 _e2e_wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] &&
+        [ "$(xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')" = "$check" ]
 }
 
 e2e_install() {
@@ -109,6 +151,7 @@ e2e_install() {
 }
 
 e2e_start() {
+    E2E_STATUS=""
     "$E2E_PROGRAM" "$@" >>"$E2E_DIR/program.log" 2>&1 &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
@@ -117,8 +160,10 @@ e2e_start() {
 e2e_running() { kill -0 "$E2E_PID" 2>/dev/null; }
 
 e2e_wait_exit() {
-    e2e_until "${1:-10}" _e2e_not_running || return 124
-    wait "$E2E_PID"
+    e2e_until "${1:-$E2E_WAIT}" _e2e_not_running || return 124
+    E2E_STATUS=0
+    wait "$E2E_PID" || E2E_STATUS=$?
+    return "$E2E_STATUS"
 }
 
 _e2e_not_running() { ! e2e_running; }
@@ -130,12 +175,12 @@ _e2e_find_window() {
 _e2e_has_window() { [ -n "$(_e2e_find_window "$1")" ]; }
 
 e2e_wait_window() {
-    e2e_until "${2:-10}" _e2e_has_window "$1" || e2e_fail "no window \"$1\""
+    e2e_until "${2:-$E2E_WAIT}" _e2e_has_window "$1" || e2e_fail "no window \"$1\""
     _e2e_find_window "$1"
 }
 
 e2e_window_gone() {
-    e2e_until "${2:-10}" _e2e_no_window "$1" || e2e_fail "window \"$1\" still there"
+    e2e_until "${2:-$E2E_WAIT}" _e2e_no_window "$1" || e2e_fail "window \"$1\" still there"
 }
 
 _e2e_no_window() { ! _e2e_has_window "$1"; }
@@ -147,7 +192,7 @@ e2e_focus() {
         xdotool windowactivate --sync "$1" >/dev/null 2>&1
     fi
     xdotool windowfocus --sync "$1" >/dev/null 2>&1
-    e2e_until 10 _e2e_has_focus "$1" || e2e_fail "window $1 did not get the focus"
+    e2e_until "$E2E_WAIT" _e2e_has_focus "$1" || e2e_fail "window $1 did not get the focus"
 }
 
 e2e_geometry() {
@@ -157,6 +202,31 @@ e2e_geometry() {
         /Width:/ { w = $NF }
         /Height:/ { h = $NF }
         END { print x, y, w, h }'
+}
+
+e2e_frame() {
+    local x y w h l r t b
+    read -r x y w h < <(e2e_geometry "$1")
+    IFS=', ' read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+# Placements are stored in twips, 15 to the pixel at the X server's 96 dots per inch.
+e2e_stored_frame() {
+    local key values=()
+    for key in left top width height; do
+        values+=($(($(e2e_ini "$1pos" "$key") / 15)))
+    done
+    echo "${values[*]}"
+}
+
+_e2e_placed() {
+    [ "$(e2e_ini frmMappos windowstate)" = 0 ] && [ "$(e2e_stored_frame frmMap)" = "$(e2e_frame "$1")" ]
+}
+
+e2e_wait_placed() {
+    e2e_until "$E2E_WAIT" _e2e_placed "$1" || e2e_fail "the map window stored" \
+        "$(e2e_stored_frame frmMap) (state $(e2e_ini frmMappos windowstate)), its frame is $(e2e_frame "$1")"
 }
 
 e2e_client_origin() {

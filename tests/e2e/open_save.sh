@@ -2,7 +2,8 @@
 # One map from picture to saved skin code, typed as the author types it: Ctrl+O, the
 # picture's full path into the chooser, Enter, the author's name, Enter, Ctrl+S, an output
 # name without extension, Enter. The saved file is compared byte for byte. Around it: a
-# cancelled chooser and the New Map dialog's close box each give the map window back.
+# cancelled chooser and the New Map dialog's close box each give the map window back; the
+# chooser keeps its history in the test's own settings.
 # Arguments: the program, the contact address it was built with.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -72,7 +73,7 @@ saver=$(e2e_wait_window "Save As")
 e2e_focus "$saver"
 xdotool type --delay 20 "$E2E_TMP/out/skin"
 xdotool key Return
-e2e_until 10 test -s "$E2E_TMP/out/skin.txt" || e2e_fail "no skin.txt written"
+e2e_until "$E2E_WAIT" test -s "$E2E_TMP/out/skin.txt" || e2e_fail "no skin.txt written"
 e2e_window_gone "Save As"
 
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
@@ -97,4 +98,7 @@ cmp "$E2E_TMP/out/skin.txt" "$E2E_TMP/expected.txt" || e2e_fail "a cancelled sav
 
 e2e_close_window "$map"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
+# The chooser's history went into the test's own settings, not the user's.
+grep -q "plindar-e2e" "$XDG_CONFIG_HOME/QtProject.conf" ||
+    e2e_fail "the file chooser's history is not in $XDG_CONFIG_HOME"
 e2e_log "passed"

@@ -10,7 +10,8 @@
 #   e2e_open_picture <wid> <name> <author>   File > Open through the real chooser, the
 #                                name typed relative to the program's folder, then New Map
 #   e2e_picture_origin <wid> <width> <height> <"r g b">   print "x y": where the top-left
-#                                pixel of a one-colour picture of that size lies on screen
+#                                pixel of a one-colour picture of that size lies on screen,
+#                                once it shows there whole
 #   e2e_screen_colour <x> <y>    print "r g b" of one screen pixel
 
 e2e_write_bmp() {
@@ -126,7 +127,16 @@ EOF
     python3 "$reader" "$@"
 }
 
+# Waits until the picture shows whole: the program paints it after it has opened it.
 e2e_picture_origin() {
+    e2e_until "$E2E_WAIT" _e2e_picture_shown "$@" || e2e_fail "picture not shown whole:" \
+        "$(_e2e_picture_at "$@" 2>&1)"
+    _e2e_picture_at "$@"
+}
+
+_e2e_picture_shown() { _e2e_picture_at "$@" >/dev/null 2>&1; }
+
+_e2e_picture_at() {
     local wid=$1
     shift
     # shellcheck disable=SC2046 # the geometry is four words on purpose

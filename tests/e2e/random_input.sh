@@ -18,9 +18,6 @@ seed=${3:-$((($(date +%s%N) / 1000) % 32768))}
 RANDOM=$seed
 title="Varnok Plindar Maker"
 
-export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
-export XDG_CACHE_HOME="$E2E_TMP/cache"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 cd "$HOME"
 
 if [ "${4:-wm}" = wm ]; then e2e_start_x wm; else e2e_start_x; fi

@@ -8,8 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 title="Varnok Plindar Maker"
-export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
-export XDG_CACHE_HOME="$E2E_TMP/cache"
 e2e_start_x wm
 e2e_install "$1"
 

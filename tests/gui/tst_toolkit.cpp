@@ -26,6 +26,7 @@ public:
 
     int loads = 0;
     int resizes = 0;
+    int moves = 0;
     QSize firstResized; // the client size the first notification saw
     QList<int> unloadModes;
     int unloads = 0;
@@ -36,6 +37,7 @@ protected:
         if (resizes++ == 0)
             firstResized = size();
     }
+    void Form_Move() override { ++moves; }
     void Form_QueryUnload(int unloadMode) override { unloadModes.append(unloadMode); }
     void Form_Unload() override { ++unloads; }
 };
@@ -81,9 +83,11 @@ private slots:
     void closeUnloadModes();
     void disabledFormRefusesUserClose();
     void resizeNotifications();
+    void moveNotifications();
     void maximizedStartReportsMaximizedSize();
     void minimumFrameAndPlacement();
-    void offScreenPlacementFallsBack();
+    void placementKeptWithinReach_data();
+    void placementKeptWithinReach();
     void endProgramSilencesEveryWindow();
     void disabledWindowIgnoresShortcuts();
 };
@@ -444,6 +448,27 @@ void TestToolkit::resizeNotifications()
     QCOMPARE(form.resizes, afterRestore); // only the first showing counts
 }
 
+void TestToolkit::moveNotifications()
+{
+    RecordingForm &form = Form<RecordingForm>();
+    form.move(40, 30);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.resizes >= 1);
+    QCOMPARE(form.moves, 0); // placed while hidden: reported by the first showing
+
+    form.move(form.x() + 20, form.y() + 10);
+    QTRY_VERIFY(form.moves >= 1);
+
+    // Maximizing moves the window to the screen's corner; the restore moves it back.
+    form.moves = 0;
+    form.setFormState(FormPlacement::Maximized);
+    QTRY_COMPARE(form.pos(), form.screen()->availableGeometry().topLeft());
+    QCOMPARE(form.moves, 0);
+    form.setFormState(FormPlacement::Normal);
+    QTRY_VERIFY(form.moves >= 1);
+}
+
 void TestToolkit::maximizedStartReportsMaximizedSize()
 {
     RecordingForm &form = Form<RecordingForm>();
@@ -477,17 +502,62 @@ void TestToolkit::minimumFrameAndPlacement()
     QVERIFY(form.frameTwips().height() < 4000 + 15);
 }
 
-void TestToolkit::offScreenPlacementFallsBack()
+void TestToolkit::placementKeptWithinReach_data()
 {
-    RecordingForm &form = Form<RecordingForm>();
-    form.moveFrameTwips({-90000, -90000, 6000, 4500});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.frameTwips(), form.designFrameTwips());
-    const QRect screen = form.screen()->geometry();
-    const QRect partly((screen.right() - 100) * 15, 3000, 6000, 4500); // partly on the screen
-    form.moveFrameTwips(partly);
-    QTRY_COMPARE(form.frameTwips(), partly);
+    // On the screens of screens.json (also at scale factor 2, in logical pixels): main at
+    // 0, 0, 800 x 600 and side at 800, 100, 640 x 480. Frames in pixels; the design frame
+    // is 100, 100, 400 x 300.
+    QTest::addColumn<QRect>("placement");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<bool>("titleAtBottom"); // expected y less the title bar's height
+
+    QTest::newRow("on the screen")
+        << QRect(150, 120, 400, 300) << QRect(150, 120, 400, 300) << false;
+    QTest::newRow("larger than every screen")
+        << QRect(0, 0, 40000, 40000) << QRect(0, 0, 800, 600) << false;
+    QTest::newRow("title bar above the screen")
+        << QRect(200, -200, 400, 300) << QRect(200, 0, 400, 300) << false;
+    QTest::newRow("a sliver at the right")
+        << QRect(1430, 200, 400, 300) << QRect(1306, 200, 400, 300) << false;
+    QTest::newRow("a sliver at the bottom")
+        << QRect(100, 599, 400, 300) << QRect(100, 600, 400, 300) << true;
+    QTest::newRow("larger than the side screen")
+        << QRect(900, 150, 2000, 2000) << QRect(900, 150, 640, 480) << false;
+    QTest::newRow("title bar above the side screen")
+        << QRect(1000, 50, 400, 300) << QRect(1000, 100, 400, 300) << false;
+    QTest::newRow("off every screen")
+        << QRect(-6000, -6000, 400, 300) << QRect(100, 100, 400, 300) << false;
+    QTest::newRow("in the gap above the side screen")
+        << QRect(1000, 0, 400, 60) << QRect(100, 100, 400, 300) << false;
+}
+
+void TestToolkit::placementKeptWithinReach()
+{
+    QFETCH(QRect, placement);
+    QFETCH(QRect, expected);
+    QFETCH(bool, titleAtBottom);
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(TwipsPerPixelX(nullptr), 15.0);
+    const auto twips = [](const QRect &pixels) {
+        return QRect(pixels.x() * 15, pixels.y() * 15, pixels.width() * 15, pixels.height() * 15);
+    };
+
+    // Placed before the first showing, as at start-up, and again once shown.
+    for (const bool shown : {false, true}) {
+        RecordingForm &form = Form<RecordingForm>();
+        if (shown) {
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+        }
+        form.moveFrameTwips(twips(placement));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QRect frame = expected;
+        if (titleAtBottom)
+            frame.moveTop(expected.top() - (form.geometry().top() - form.frameGeometry().top()));
+        QTRY_COMPARE(form.frameGeometry(), frame);
+        Unload<RecordingForm>();
+    }
 }
 
 void TestToolkit::endProgramSilencesEveryWindow()
