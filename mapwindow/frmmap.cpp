@@ -40,7 +40,7 @@ frmMap::frmMap() : VbForm("frmMap")
     // The menu bar stays in the window, above the client area the layout works in; this also
     // spares the look-up of a global menu bar service at start-up.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    setWindowTitle(u"Varnok Plindar Maker"_s);
+    setWindowTitle(ProgramName);
     createControls();
     createMenus();
     createFileDrops();

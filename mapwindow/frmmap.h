@@ -17,6 +17,9 @@ class QPlainTextEdit;
 class QTimer;
 class QUndoStack;
 
+/// The caption of the map window and of its messages.
+inline const QString ProgramName = QStringLiteral("Varnok Plindar Maker");
+
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
 /// Its controls and view variables are reachable program-wide, as the dialogs use them.
 /// All control positions are pixels in the client area, the central widget below the menu bar.
@@ -103,6 +106,9 @@ public:
     void openSkinCodePath(const QString &path);
     /// A file from outside: a skin code or a picture, told apart by its content.
     void openPath(const QString &path);
+    /// The picture at path, decoded at most to Qt's 1 GB limit; null, with the reason, when
+    /// it cannot be read.
+    static QImage readPicture(const QString &path, QString &reason);
     /// The last maps opened or saved, newest first, between two separators in File.
     QList<QAction *> mnuRecent;
 
@@ -151,6 +157,10 @@ private:
     void createControls();
     void createMenus();
     void createFileDrops();
+    /// The picture at path, or null once a message has said why it could not be read.
+    QImage openPictureFile(const QString &path);
+    /// The first steps of every new map: no areas, an empty pane, the picture on show.
+    void startMap(QImage picture, const QString &path, const QString &title);
 
     void noteRecentFile(const QString &path);
     void forgetRecentFile(const QString &path);

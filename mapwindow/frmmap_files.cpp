@@ -119,34 +119,54 @@ void frmMap::mnuFileNew_Click()
     openPicturePath(CommonDialog1.FileName);
 }
 
-void frmMap::openPicturePath(const QString &path)
+QImage frmMap::readPicture(const QString &path, QString &reason)
 {
-    SetFormEnabled(this, false);
-    // Decoded into a picture of its own first, so that a file that fails leaves the map whole.
     QImageReader reader(path);
     // Qt refuses anything over 128 MB by default; a giant header is still refused.
     reader.setAllocationLimit(1024);
     QImage picture = reader.read();
     if (picture.isNull()) {
-        QString reason = reader.errorString();
+        reason = reader.errorString();
         // The reader reports every file it cannot open as not found; the system says why.
         QFile file(path);
         if (reader.error() == QImageReader::FileNotFoundError && !file.open(QIODevice::ReadOnly))
             reason = file.errorString();
-        SetFormEnabled(this, true);
-        QMessageBox::warning(this, windowTitle(),
+    }
+    return picture;
+}
+
+QImage frmMap::openPictureFile(const QString &path)
+{
+    QString reason;
+    QImage picture = readPicture(path, reason);
+    if (picture.isNull())
+        QMessageBox::warning(this, ProgramName,
                              u"The picture could not be opened:\n%1\n\n%2"_s.arg(
                                  QDir::toNativeSeparators(path), reason));
-        return;
-    }
+    return picture;
+}
 
+void frmMap::startMap(QImage picture, const QString &path, const QString &title)
+{
     RectCount = 0;
     txtMap->clear();
     picPic->show();
     picPic->Cls();
     MapInfo[0] = path;
-    MapInfo[1] = QFileInfo(path).fileName();
+    MapInfo[1] = title;
     picPic->setPicture(std::move(picture));
+}
+
+void frmMap::openPicturePath(const QString &path)
+{
+    SetFormEnabled(this, false);
+    // Decoded into a picture of its own first, so that a file that fails leaves the map whole.
+    QImage picture = openPictureFile(path);
+    if (picture.isNull()) {
+        SetFormEnabled(this, true);
+        return;
+    }
+    startMap(std::move(picture), path, QFileInfo(path).fileName());
     noteRecentFile(path);
     frmMapNew &naming = Form<frmMapNew>();
     naming.show();
@@ -181,7 +201,7 @@ bool frmMap::mnuSave_Click()
         // A hotspot name the reader would not know must not change silently.
         if (replaced > 0)
             QMessageBox::information(
-                this, windowTitle(),
+                this, ProgramName,
                 u"The skin code was saved. Windows-1252, the code page it is written in, has "
                 u"no place for some characters; each became \"?\" in:\n\n%1"_s.arg(
                     replacedNames(text).join(u'\n')));
@@ -189,7 +209,7 @@ bool frmMap::mnuSave_Click()
     }
     if (bytes)
         reason = file.errorString();
-    QMessageBox::warning(this, windowTitle(),
+    QMessageBox::warning(this, ProgramName,
                          u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
                              QDir::toNativeSeparators(CommonDialog1.FileName), reason));
     return false;

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -24,8 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString ProgramName = u"Varnok Plindar Maker"_s;
 
 /// One change of the map, kept as the whole map before and after it.
 class MapChange : public QUndoCommand
@@ -260,16 +257,14 @@ void frmMap::offerRecovery()
 
     QImage picture;
     if (!picturePath.isEmpty()) {
-        QImageReader reader(picturePath);
-        reader.setAllocationLimit(1024);
-        picture = reader.read();
+        QString reason;
+        picture = readPicture(picturePath, reason);
         // Kept for the next start unless the author takes the areas alone.
         if (picture.isNull() &&
             QMessageBox::question(
                 this, ProgramName,
                 u"The picture %1 can no longer be opened:\n%2\n\nRestore the areas without it?"_s
-                    .arg(QDir::toNativeSeparators(picturePath), reader.errorString())) !=
-                QMessageBox::Yes)
+                    .arg(QDir::toNativeSeparators(picturePath), reason)) != QMessageBox::Yes)
             return;
     }
     Drawing = false;

@@ -178,7 +178,7 @@ void frmMap::openSkinCodePath(const QString &path)
     const SkinCode code = ReadSkinCodeFile(path);
     if (!code.error.isEmpty()) {
         QMessageBox::warning(
-            this, windowTitle(),
+            this, ProgramName,
             u"The skin code could not be opened:\n%1\n\n%2"_s.arg(shownPath, code.error));
         return;
     }
@@ -198,25 +198,13 @@ void frmMap::openSkinCodePath(const QString &path)
         picturePath = CommonDialog1.FileName;
     }
 
-    QImageReader reader(picturePath);
-    reader.setAllocationLimit(1024);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        QMessageBox::warning(this, windowTitle(),
-                             u"The picture could not be opened:\n%1\n\n%2"_s.arg(
-                                 QDir::toNativeSeparators(picturePath), reader.errorString()));
+    QImage picture = openPictureFile(picturePath);
+    if (picture.isNull())
         return;
-    }
 
     // Everything read well: from here the map is replaced in one go.
-    RectCount = 0;
-    txtMap->clear();
-    picPic->show();
-    picPic->Cls();
-    MapInfo[0] = picturePath;
-    MapInfo[1] = code.imageName;
+    startMap(std::move(picture), picturePath, code.imageName);
     MapInfo[2] = code.author;
-    picPic->setPicture(std::move(picture));
     for (qsizetype i = 0; i < code.areas.size(); ++i) {
         auto &row = Rects[i + 1];
         row = {};
@@ -238,7 +226,7 @@ void frmMap::openSkinCodePath(const QString &path)
     mapOpened(path);
     noteRecentFile(path);
     if (!code.skippedLines.isEmpty())
-        QMessageBox::information(this, windowTitle(),
+        QMessageBox::information(this, ProgramName,
                                  u"%1\n\n%2\nThe next save leaves them out."_s.arg(
                                      shownPath, skippedText(code.skippedLines)));
 }
@@ -308,7 +296,7 @@ void frmMap::showRecentFiles()
                 return;
             }
             forgetRecentFile(file);
-            QMessageBox::warning(this, windowTitle(),
+            QMessageBox::warning(this, ProgramName,
                                  u"%1\n\nThe file is no longer there; it has been taken off "
                                  u"the recent files."_s.arg(QDir::toNativeSeparators(file)));
         });
