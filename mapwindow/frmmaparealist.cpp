@@ -32,6 +32,9 @@ constexpr std::array<int, 5> ShownColumns{Col::Hotspot, Col::X1, Col::Y1, Col::X
 frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
 {
     setWindowTitle(u"Areas"_s);
+    // A tool window: the window system names its owner only for dialogs and tools, and keeps
+    // it above the map window it works on.
+    setWindowFlag(Qt::Tool);
 
     lstAreas = new QTreeWidget(this);
     lstAreas->setObjectName(u"lstAreas"_s);

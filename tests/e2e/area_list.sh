@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The area list works on the map window: the window manager keeps it above the map window,
+# also once the map window is active again, and a Delete in the list removes the chosen area.
+# Usage: area_list.sh <program>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pictures.sh"
+
+title="Varnok Plindar Maker"
+e2e_start_x wm
+e2e_install "$1"
+e2e_write_bmp "$E2E_DIR/skin.bmp" 300 200 18 52 86
+printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";x@example.org" "" \
+    ';Img SRC:"skin.bmp" Made By:Jo' "main = (10,12,200,80)" "quit = (220,150,260,190)" "" \
+    >"$E2E_DIR/saved.txt"
+e2e_start "$E2E_DIR/saved.txt"
+map=$(e2e_wait_window "$title - saved.txt")
+e2e_key "$map" F4
+list=$(e2e_wait_window "Areas")
+
+_owned() { xprop -id "$list" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$map")"; }
+e2e_until "$E2E_WAIT" _owned || e2e_fail "the area list does not name the map window as its owner"
+# Bottom to top, as the window manager stacks its clients.
+_list_above() {
+    local order
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{ $1 = $2 = $3 = $4 = ""; print }')
+    local at_map at_list i=0
+    for id in $order; do
+        [ $((id)) = "$map" ] && at_map=$i
+        [ $((id)) = "$list" ] && at_list=$i
+        i=$((i + 1))
+    done
+    [ -n "${at_map:-}" ] && [ -n "${at_list:-}" ] && [ "$at_list" -gt "$at_map" ]
+}
+e2e_focus "$map"
+e2e_until "$E2E_WAIT" _list_above || e2e_fail "the area list went behind the active map window"
+
+e2e_focus "$list"
+xdotool key --clearmodifiers Down Up Delete
+e2e_wait_window "$title - saved.txt\\*" >/dev/null
+e2e_key "$map" ctrl+s
+saver=$(e2e_wait_window "Save As")
+e2e_focus "$saver"
+xdotool type --delay 20 "$E2E_DIR/left.txt"
+xdotool key --clearmodifiers Return
+e2e_wait_window "$title - left.txt" >/dev/null
+grep -q $'^quit = (220,150,260,190)\r$' "$E2E_DIR/left.txt" && ! grep -q '^main' "$E2E_DIR/left.txt" ||
+    e2e_fail "the saved map is not the one left after the delete: $(cat "$E2E_DIR/left.txt")"
+e2e_close_window "$map"
+e2e_wait_exit || e2e_fail "the program did not end cleanly"
