@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Random input against the real program with a picture open: presses, drags and moves of all
-# three buttons on its windows, menu keys, Escape, Enter, Tab, Alt+F4, pastes and typing.
+# three buttons on its windows, menu keys, Escape, Enter, Tab, Alt+F4, pastes and typing, undo
+# and redo, the area list and its Delete, zoom keys and Ctrl+wheel.
 # First it pastes into the code pane with nothing on the clipboard or selected anywhere.
 # The program must never crash; a program that ends by a close or by File > Exit is started
 # again. The file choosers get a name inside the test's folder or a cancel, never random keys,
-# and no Delete key is sent (the chooser deletes files with it), so that nothing is written or
-# removed elsewhere.
+# and no Delete key is sent but to the area list (the chooser deletes files with it), so that
+# nothing is written or removed elsewhere.
 # Usage: random_input.sh <program> [seconds, default 15] [seed, default from the clock] [wm|none]
 # (under openbox by default; "none" runs it without a window manager, where Alt+F4 does nothing)
 set -euo pipefail
@@ -82,14 +83,13 @@ answer_chooser() {
 # One random action on one of the program's visible windows.
 random_action() {
     local windows wid x y w h
-    wid=$(xdotool search --onlyvisible --name '^(Open Image|Save As)$' 2>/dev/null | head -n 1) ||
-        true
+    wid=$(xdotool search --onlyvisible --name '^(Open Image|Save As|Open Skin Code|Find .*)$' \
+        2>/dev/null | head -n 1) || true
     if [ -n "$wid" ]; then
-        if [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Open Image" ]; then
-            answer_chooser "$wid" "$E2E_DIR/map.bmp"
-        else
-            answer_chooser "$wid" "$E2E_DIR/out$((RANDOM % 3)).txt"
-        fi
+        case "$(xdotool getwindowname "$wid" 2>/dev/null)" in
+        "Open Image" | Find*) answer_chooser "$wid" "$E2E_DIR/map.bmp" ;;
+        *) answer_chooser "$wid" "$E2E_DIR/out$((RANDOM % 3)).txt" ;;
+        esac
         return
     fi
     mapfile -t windows < <(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null)
@@ -99,7 +99,7 @@ random_action() {
     [ "${w:-0}" -gt 1 ] && [ "${h:-0}" -gt 1 ] || return 0
     local px=$((x + RANDOM % w)) py=$((y + RANDOM % h)) button
     button=$(pick 1 1 1 2 3)
-    case $((RANDOM % 12)) in
+    case $((RANDOM % 14)) in
     0 | 1) act xdotool mousemove "$px" "$py" click "$button" ;;
     2) act xdotool mousemove "$px" "$py" mousedown "$button" \
         mousemove $((x + RANDOM % w)) $((y + RANDOM % h)) mouseup "$button" ;;
@@ -115,6 +115,14 @@ random_action() {
     10) act xdotool windowactivate "$wid" ;;
     # The map window's Alt+F4 and File > Exit end the program: now and then only.
     11) if [ $((RANDOM % 8)) -eq 0 ]; then act xdotool key --clearmodifiers "$(pick alt+F4 ctrl+e)"; fi ;;
+    12) act xdotool key --clearmodifiers "$(pick ctrl+shift+o alt+BackSpace ctrl+shift+z \
+        shift+alt+BackSpace F4 ctrl+plus ctrl+equal ctrl+minus ctrl+0 ctrl+9)" ;;
+    # Ctrl+wheel zooms; Delete only where it deletes areas, never in a chooser.
+    13) if [ $((RANDOM % 2)) -eq 0 ]; then
+        act xdotool mousemove "$px" "$py" keydown ctrl click "$(pick 4 5)" keyup ctrl
+    elif [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = Areas ]; then
+        act xdotool key --clearmodifiers Delete
+    fi ;;
     esac
 }
 
