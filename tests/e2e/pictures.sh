@@ -9,6 +9,12 @@
 #                                status strip (written to $E2E_INI before e2e_start)
 #   e2e_open_picture <wid> <name> <author>   File > Open through the real chooser, the
 #                                name typed relative to the program's folder, then New Map
+#   e2e_press_area <x0> <y0> <x1> <y1> <x2> <y2>   two presses, on picture pixels x1, y1 and
+#                                x2, y2 of the picture whose top-left pixel is at screen x0,
+#                                y0, the pointer moving between them; then the New Area
+#                                dialog, focused
+#   e2e_name_area <name>         the focused New Area dialog's hotspot text replaced with name,
+#                                typed key by key, and taken with Enter
 #   e2e_picture_origin <wid> <width> <height> <"r g b">   print "x y": where the top-left
 #                                pixel of a one-colour picture of that size lies on screen,
 #                                once it shows there whole
@@ -72,6 +78,25 @@ e2e_open_picture() {
     xdotool type --delay 20 "$3"
     xdotool key --clearmodifiers Return
     e2e_window_gone "New Map"
+}
+
+e2e_press_area() {
+    local x0=$1 y0=$2 dialog
+    # A synced move to where the pointer already is waits for a motion that never comes.
+    xdotool mousemove --sync $((x0 + $3)) $((y0 + $4))
+    xdotool click 1
+    xdotool mousemove --sync $((x0 + ($3 + $5) / 2)) $((y0 + ($4 + $6) / 2))
+    xdotool mousemove --sync $((x0 + $5)) $((y0 + $6))
+    xdotool click 1
+    dialog=$(e2e_wait_window "New Area")
+    e2e_focus "$dialog"
+}
+
+e2e_name_area() {
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key --clearmodifiers Return
+    e2e_window_gone "New Area"
 }
 
 _e2e_screen() {
