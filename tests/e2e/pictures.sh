@@ -19,6 +19,9 @@
 #                                pixel of a one-colour picture of that size lies on screen,
 #                                once it shows there whole
 #   e2e_screen_colour <x> <y>    print "r g b" of one screen pixel
+#   e2e_write_screen_module      write $E2E_TMP/xscreen.py, for Python scripts there:
+#                                xscreen.grab(x, y, w, h) gives a rectangle of the screen as
+#                                bytes, 4 a pixel (blue, green, red, unused), and a row's length
 
 e2e_write_bmp() {
     python3 - "$@" <<'EOF'
@@ -99,9 +102,8 @@ e2e_name_area() {
     e2e_window_gone "New Area"
 }
 
-_e2e_screen() {
-    local reader="$E2E_TMP/screen.py"
-    [ -f "$reader" ] || cat >"$reader" <<'EOF'
+e2e_write_screen_module() {
+    [ -f "$E2E_TMP/xscreen.py" ] || cat >"$E2E_TMP/xscreen.py" <<'EOF'
 import ctypes, sys
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 
@@ -126,8 +128,20 @@ def grab(x0, y0, w, h):
     image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2)
     if not image or image.contents.bits_per_pixel != 32:
         sys.exit("unexpected screen format")
-    data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
     step = image.contents.bytes_per_line
+    return ctypes.string_at(image.contents.data, step * h), step
+EOF
+}
+
+_e2e_screen() {
+    local reader="$E2E_TMP/screen.py"
+    e2e_write_screen_module
+    [ -f "$reader" ] || cat >"$reader" <<'EOF'
+import sys
+import xscreen
+
+def grab(x0, y0, w, h):
+    data, step = xscreen.grab(x0, y0, w, h)
     return lambda px, py: tuple(data[py * step + 4 * px + 2 - c] for c in range(3))
 
 if sys.argv[1] == "colour":
