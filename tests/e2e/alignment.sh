@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 contact=$2
 e2e_start_x wm
 e2e_install "$1"
@@ -88,7 +87,7 @@ $(od -c "$file" 2>/dev/null | head -40)"
 }
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_focus "$wid"
 
 e2e_log "File > Open"
