@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,28 +18,8 @@
 
 namespace {
 
-constexpr double MiB = 1024.0 * 1024.0;
-
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0 / MiB; // ru_maxrss is in KiB on Linux
-}
-
 double IdleMiB = 0;
 QString BigJpeg;
-
-QImage Pattern(int side)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
-    }
-    return picture;
-}
 
 // Written by a child process, so that the encoder's copy never counts in this one's peak.
 bool WriteBigJpeg(const QString &path)
@@ -58,44 +37,10 @@ bool WriteBigJpeg(const QString &path)
            WEXITSTATUS(status) == 0;
 }
 
-frmMap &ShownMap()
-{
-    frmMap &map = Form<frmMap>();
-    if (!map.isVisible()) {
-        // A picture pane smaller than the small picture, so both sizes paint the same area.
-        map.resize(620, 560);
-        map.show();
-        QCoreApplication::processEvents();
-        map.imgSplit->move(0, 440); // as a splitter drag leaves it
-        map.SizeControls();
-        map.SetScrollBars();
-    }
-    QCoreApplication::processEvents();
-    return map;
-}
-
-void SendMove(PictureBox *picture, QPointF pos)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, picture->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(picture, &move);
-}
-
 // 60 areas in the part of the picture on show, and the first corner of the next one.
 void StartDrawingOverSixtyAreas(frmMap &map)
 {
-    ResetMapData();
-    for (int n = 1; n <= MaxRects; ++n) {
-        const int x = 8 + 45 * ((n - 1) % 10);
-        const int y = 8 + 45 * ((n - 1) / 10);
-        Rects[n][Col::X1] = QString::number(x);
-        Rects[n][Col::Y1] = QString::number(y);
-        Rects[n][Col::X2] = QString::number(x + 30);
-        Rects[n][Col::Y2] = QString::number(y + 30);
-        Rects[n][Col::Hotspot] = QStringLiteral("main");
-    }
-    RectCount = MaxRects;
-    map.Drawing = false;
+    PlaceSixtyAreas(map);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20),
                       map.picPic->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -187,8 +132,6 @@ BENCHMARK(PointerMove)->Arg(600)->Arg(6000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     char folder[] = "/tmp/bench_drawing.XXXXXX";
     if (!mkdtemp(folder))
         return 1;
@@ -196,14 +139,12 @@ int main(int argc, char **argv)
     if (!WriteBigJpeg(BigJpeg))
         return 1;
 
-    QApplication app(argc, argv);
-    ShownMap();
-    IdleMiB = PeakMiB();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunWidgetBenchmarks(argc, argv, [] {
+        ShownMap();
+        IdleMiB = PeakMiB();
+        return true;
+    });
     QFile::remove(BigJpeg);
     QDir().rmdir(QString::fromLocal8Bit(folder));
-    return 0;
+    return result;
 }

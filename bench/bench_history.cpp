@@ -22,21 +22,6 @@ namespace {
 
 QString Folder;
 
-frmMap &ShownMap()
-{
-    frmMap &map = Form<frmMap>();
-    if (!map.isVisible()) {
-        map.resize(620, 560);
-        map.show();
-        QCoreApplication::processEvents();
-        map.imgSplit->move(0, 440);
-        map.SizeControls();
-        map.SetScrollBars();
-    }
-    QCoreApplication::processEvents();
-    return map;
-}
-
 // 60 areas with names, their skin code in the pane, on a 600 x 600 picture.
 void SixtyAreas(frmMap &map)
 {
@@ -106,13 +91,6 @@ void RecoveryWrite(benchmark::State &state)
     map.mapOpened();
 }
 BENCHMARK(RecoveryWrite)->Unit(benchmark::kMicrosecond);
-
-void SendMove(PictureBox *picture, QPointF pos)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, picture->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(picture, &move);
-}
 
 // A pointer move while an area is drawn over 60 others, without the area list and with the
 // list open and one area chosen and marked, in rounds that take turns so that the machine's

@@ -1,3 +1,4 @@
+#include "benchsupport.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
 #include "mapdata.h"
@@ -19,17 +20,6 @@ QString BigJpeg;
 QString SkinCodePath;
 QByteArray SkinCodeBytes;
 
-QImage Pattern(int side)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
-    }
-    return picture;
-}
-
 /// Sixty areas over the picture, written as Save writes them.
 QByteArray SixtyAreas()
 {
@@ -49,7 +39,7 @@ QByteArray SixtyAreas()
     return (HeaderLines() + ImageLine() + AreaLines() + NewLine()).toLatin1();
 }
 
-frmMap &ShownMap()
+frmMap &ShownMapAtDefaultSize()
 {
     frmMap &map = Form<frmMap>();
     if (!map.isVisible()) {
@@ -71,7 +61,7 @@ double Milliseconds(const std::function<void()> &step)
 // picture (up to the New Map dialog) against the skin code with its 60 areas and that picture.
 void OpenSkinCodeOverPicture(benchmark::State &state)
 {
-    frmMap &map = ShownMap();
+    frmMap &map = ShownMapAtDefaultSize();
     // Each road then replaces a picture of the same size, whose release costs alike.
     map.openSkinCodePath(SkinCodePath);
     double picture = 0;
@@ -122,22 +112,17 @@ BENCHMARK(ReadSixtyAreas)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir folder;
-    BigJpeg = folder.filePath(QStringLiteral("big.jpg"));
-    SkinCodePath = folder.filePath(QStringLiteral("sixty.txt"));
-    SkinCodeBytes = SixtyAreas();
-    QFile code(SkinCodePath);
-    if (!folder.isValid() || !QImageWriter(BigJpeg, "jpg").write(Pattern(6000)) ||
-        !code.open(QIODevice::WriteOnly) || code.write(SkinCodeBytes) != SkinCodeBytes.size())
-        return 1;
-    code.close();
-    ShownMap();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [&folder] {
+        BigJpeg = folder.filePath(QStringLiteral("big.jpg"));
+        SkinCodePath = folder.filePath(QStringLiteral("sixty.txt"));
+        SkinCodeBytes = SixtyAreas();
+        QFile code(SkinCodePath);
+        if (!folder.isValid() || !QImageWriter(BigJpeg, "jpg").write(Pattern(6000)) ||
+            !code.open(QIODevice::WriteOnly) || code.write(SkinCodeBytes) != SkinCodeBytes.size())
+            return false;
+        code.close();
+        ShownMapAtDefaultSize();
+        return true;
+    });
 }

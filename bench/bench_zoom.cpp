@@ -9,47 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <chrono>
 
 namespace {
 
-constexpr double MiB = 1024.0 * 1024.0;
 constexpr int Side = 6000;
-
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0 / MiB; // ru_maxrss is in KiB on Linux
-}
-
-QImage Pattern(int side)
-{
-    QImage picture(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
-    }
-    return picture;
-}
-
-frmMap &ShownMap()
-{
-    frmMap &map = Form<frmMap>();
-    if (!map.isVisible()) {
-        map.resize(620, 560);
-        map.show();
-        QCoreApplication::processEvents();
-        map.imgSplit->move(0, 440); // as a splitter drag leaves it
-        map.SizeControls();
-        map.SetScrollBars();
-    }
-    QCoreApplication::processEvents();
-    return map;
-}
 
 void SendMouse(PictureBox *picture, QEvent::Type type, QPointF pos)
 {
@@ -82,18 +47,7 @@ void ZoomTo(frmMap &map, int step)
 // 60 areas around the part of the picture on show, and the first corner of the next one.
 void StartDrawingOverSixtyAreas(frmMap &map)
 {
-    ResetMapData();
-    for (int n = 1; n <= MaxRects; ++n) {
-        const int x = 8 + 45 * ((n - 1) % 10);
-        const int y = 8 + 45 * ((n - 1) / 10);
-        Rects[n][Col::X1] = QString::number(x);
-        Rects[n][Col::Y1] = QString::number(y);
-        Rects[n][Col::X2] = QString::number(x + 30);
-        Rects[n][Col::Y2] = QString::number(y + 30);
-        Rects[n][Col::Hotspot] = QStringLiteral("main");
-    }
-    RectCount = MaxRects;
-    map.Drawing = false;
+    PlaceSixtyAreas(map);
     SendMouse(map.picPic, QEvent::MouseButtonPress, WidgetPos(map, QPoint(280, 230)));
     map.ShowRects();
     QCoreApplication::processEvents();

@@ -57,32 +57,14 @@ EOF2
 
 # grab.py png <x> <y> <w> <h> <file>: a rectangle of the screen saved as a PNG;
 # grab.py blank <x> <y> <w> <h>: fails unless the rectangle is all one colour.
+e2e_write_screen_module
 cat >"$E2E_TMP/grab.py" <<'EOF2'
-import ctypes, struct, sys, time, zlib
+import struct, sys, time, zlib
+import xscreen
 x0, y0, w, h = map(int, sys.argv[2:6])
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XGetImage.restype = ctypes.POINTER(XImage)
-x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-display = x.XOpenDisplay(None)
 
 def grab():
-    image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2)
-    if not image or image.contents.bits_per_pixel != 32:
-        sys.exit("unexpected screen format")
-    step = image.contents.bytes_per_line
-    data = ctypes.string_at(image.contents.data, step * h)
+    data, step = xscreen.grab(x0, y0, w, h)
     rows = []
     for y in range(h):
         pixels, row = data[y * step:y * step + 4 * w], bytearray(3 * w)

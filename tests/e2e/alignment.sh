@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 contact=$2
 e2e_start_x wm
 e2e_install "$1"
@@ -38,25 +37,11 @@ expect_picture() {
     done
 }
 
-# The pointer to picture pixel x, y. (A synced move to where the pointer already is
-# waits for a motion that never comes.)
-move_to() {
-    xdotool mousemove --sync $((px0 + $1)) $((py0 + $2))
-}
-
+# Draws an area on picture pixels x1 y1 x2 y2 and names it.
 draw_area() {
     e2e_focus "$wid"
-    move_to "$1" "$2"
-    xdotool click 1
-    move_to $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    move_to "$3" "$4"
-    xdotool click 1
-    naming=$(e2e_wait_window "New Area")
-    e2e_focus "$naming"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$5"
-    xdotool key --clearmodifiers Return
-    e2e_window_gone "New Area"
+    e2e_press_area "$px0" "$py0" "$1" "$2" "$3" "$4"
+    e2e_name_area "$5"
 }
 
 # Clicks one of a slider's arrows a number of times: slider 0 to 4, "left" or "right". The
@@ -102,7 +87,7 @@ $(od -c "$file" 2>/dev/null | head -40)"
 }
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_focus "$wid"
 
 e2e_log "File > Open"

@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 contact=$2
 e2e_start_x wm
 e2e_install "$1"
@@ -19,33 +18,13 @@ e2e_wide_map_window
 # The fixture: 400 x 300 pixels of one colour (red 18, green 52, blue 86), 24-bit BMP.
 e2e_write_bmp "$E2E_DIR/areas.bmp" 400 300 18 52 86
 
-# The pointer to picture pixel x, y. (A synced move to where the pointer already is
-# waits for a motion that never comes.)
-move_to() {
-    xdotool mousemove --sync $((px0 + $1)) $((py0 + $2))
-}
-
 # Two presses with the pointer moving between them, then the dialog that names the area.
 draw_area() {
-    move_to "$1" "$2"
-    xdotool click 1
-    move_to $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    move_to "$3" "$4"
-    xdotool click 1
-    dialog=$(e2e_wait_window "New Area")
-    e2e_focus "$dialog"
-}
-
-# Replaces the hotspot box's text, typed key by key, and takes it with Enter.
-type_name() {
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
-    xdotool key --clearmodifiers Return
-    e2e_window_gone "New Area"
+    e2e_press_area "$px0" "$py0" "$@"
 }
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_focus "$wid"
 
 e2e_log "File > Open"
@@ -62,10 +41,10 @@ xdotool key --clearmodifiers Return # the proposed name, "main"
 e2e_window_gone "New Area"
 e2e_focus "$wid"
 draw_area 200 150 100 80
-type_name "score box"
+e2e_name_area "score box"
 e2e_focus "$wid"
 draw_area 300 200 350 250
-type_name "quit"
+e2e_name_area "quit"
 
 e2e_log "Edit > Area Properties"
 e2e_key "$wid" ctrl+a
@@ -75,7 +54,7 @@ read -r dx dy < <(e2e_client_origin "$dialog")
 # The scroll bar's right arrow (the bar lies at 24, 128, 101 x 20), then the hotspot box.
 xdotool mousemove --sync $((dx + 118)) $((dy + 138)) click 1
 xdotool mousemove --sync $((dx + 150)) $((dy + 110)) click 1
-type_name "score board"
+e2e_name_area "score board"
 
 e2e_log "File > Save"
 e2e_key "$wid" ctrl+s

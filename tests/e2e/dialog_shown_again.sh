@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x
 e2e_install "$1"
 e2e_wide_map_window
@@ -35,7 +34,7 @@ new_area_above() {
 }
 
 e2e_start
-map=$(e2e_wait_window "$title")
+map=$(e2e_wait_window "$E2E_TITLE")
 e2e_open_picture "$map" shown.bmp "Tester"
 e2e_focus "$map"
 read -r px0 py0 < <(e2e_picture_origin "$map" 400 300 "18 52 86") ||

@@ -5,14 +5,13 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 
 # Without settings the client area below the menu bar is the design's 503 x 235 pixels, and
 # the splitter starts at half its height.
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 _design_width() { [ "$(e2e_geometry "$wid" | cut -d' ' -f3)" = 503 ]; }
 e2e_until "$E2E_WAIT" _design_width || e2e_fail "client area at $(e2e_geometry "$wid"), not 503 wide"
 e2e_close_window "$wid"
@@ -21,7 +20,7 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 rm "$E2E_INI"
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_placed "$wid"
 e2e_focus "$wid"
 xdotool windowmove --sync "$wid" 120 90
@@ -66,7 +65,7 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 grep -q '^VERTICAL=True' "$E2E_INI" || e2e_fail "keys are not stored upper-cased"
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 _back_in_place() { [ "$(e2e_geometry "$wid")" = "$x0 $y0 $w0 $h0" ]; }
 e2e_until "$E2E_WAIT" _back_in_place ||
     e2e_fail "came back at $(e2e_geometry "$wid"), not at $x0 $y0 $w0 $h0"

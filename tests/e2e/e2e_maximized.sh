@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 printf '[frmMappos]\nWINDOWSTATE=2\nLEFT=3000\nTOP=3000\nWIDTH=9000\nHEIGHT=6000\n[form]\nSPLITH=500\n' \
@@ -32,7 +31,7 @@ _placement() {
 
 # Laid out for the normal client (600 x 400 frame), the splitter could go no lower than ~300.
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_until "$E2E_WAIT" _maximized || e2e_fail "the window did not come up maximized"
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
@@ -42,7 +41,7 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 
 # A double click on the title bar restores the window.
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_until "$E2E_WAIT" _maximized || e2e_fail "the window did not come up maximized again"
 read -r _ _ width _ < <(e2e_geometry "$wid")
 e2e_focus "$wid"

@@ -35,16 +35,18 @@
 #                                second X client, as a file manager does (XDND); fails when
 #                                the window refuses it
 #   e2e_ini <section> <key>      print the value stored in $E2E_INI (empty when missing)
+#   $E2E_TITLE                   the map window's title with nothing unsaved
 #   e2e_fail <message...>        print the message and the program's log, exit 1
 #   e2e_log <message...>         print a progress line to stderr
 #
 # Example:
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_start_x wm; e2e_install "$1"; e2e_start
-#   wid=$(e2e_wait_window "Varnok Plindar Maker")
+#   wid=$(e2e_wait_window "$E2E_TITLE")
 #   e2e_close_window "$wid"; e2e_wait_exit || e2e_fail "program failed"
 
 E2E_PIDS=()
+E2E_TITLE="Varnok Plindar Maker"
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/plindar-e2e.XXXXXX")
 E2E_WAIT=${E2E_WAIT:-60}
 export HOME="$E2E_TMP/home"

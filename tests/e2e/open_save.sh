@@ -11,7 +11,6 @@ source "$(dirname "$0")/pictures.sh"
 
 program=$1
 contact=$2
-title="Varnok Plindar Maker"
 
 e2e_start_x wm
 e2e_install "$program"
@@ -48,7 +47,7 @@ x.XSync(display, 0)
 EOF
 
 e2e_start
-map=$(e2e_wait_window "$title")
+map=$(e2e_wait_window "$E2E_TITLE")
 
 e2e_key "$map" ctrl+o
 chooser=$(e2e_wait_window "Open Image")

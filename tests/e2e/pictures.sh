@@ -9,10 +9,19 @@
 #                                status strip (written to $E2E_INI before e2e_start)
 #   e2e_open_picture <wid> <name> <author>   File > Open through the real chooser, the
 #                                name typed relative to the program's folder, then New Map
+#   e2e_press_area <x0> <y0> <x1> <y1> <x2> <y2>   two presses, on picture pixels x1, y1 and
+#                                x2, y2 of the picture whose top-left pixel is at screen x0,
+#                                y0, the pointer moving between them; then the New Area
+#                                dialog, focused
+#   e2e_name_area <name>         the focused New Area dialog's hotspot text replaced with name,
+#                                typed key by key, and taken with Enter
 #   e2e_picture_origin <wid> <width> <height> <"r g b">   print "x y": where the top-left
 #                                pixel of a one-colour picture of that size lies on screen,
 #                                once it shows there whole
 #   e2e_screen_colour <x> <y>    print "r g b" of one screen pixel
+#   e2e_write_screen_module      write $E2E_TMP/xscreen.py, for Python scripts there:
+#                                xscreen.grab(x, y, w, h) gives a rectangle of the screen as
+#                                bytes, 4 a pixel (blue, green, red, unused), and a row's length
 
 e2e_write_bmp() {
     python3 - "$@" <<'EOF'
@@ -74,9 +83,27 @@ e2e_open_picture() {
     e2e_window_gone "New Map"
 }
 
-_e2e_screen() {
-    local reader="$E2E_TMP/screen.py"
-    [ -f "$reader" ] || cat >"$reader" <<'EOF'
+e2e_press_area() {
+    local x0=$1 y0=$2 dialog
+    # A synced move to where the pointer already is waits for a motion that never comes.
+    xdotool mousemove --sync $((x0 + $3)) $((y0 + $4))
+    xdotool click 1
+    xdotool mousemove --sync $((x0 + ($3 + $5) / 2)) $((y0 + ($4 + $6) / 2))
+    xdotool mousemove --sync $((x0 + $5)) $((y0 + $6))
+    xdotool click 1
+    dialog=$(e2e_wait_window "New Area")
+    e2e_focus "$dialog"
+}
+
+e2e_name_area() {
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key --clearmodifiers Return
+    e2e_window_gone "New Area"
+}
+
+e2e_write_screen_module() {
+    [ -f "$E2E_TMP/xscreen.py" ] || cat >"$E2E_TMP/xscreen.py" <<'EOF'
 import ctypes, sys
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 
@@ -101,8 +128,20 @@ def grab(x0, y0, w, h):
     image = x.XGetImage(display, x.XDefaultRootWindow(display), x0, y0, w, h, 0xFFFFFFFF, 2)
     if not image or image.contents.bits_per_pixel != 32:
         sys.exit("unexpected screen format")
-    data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
     step = image.contents.bytes_per_line
+    return ctypes.string_at(image.contents.data, step * h), step
+EOF
+}
+
+_e2e_screen() {
+    local reader="$E2E_TMP/screen.py"
+    e2e_write_screen_module
+    [ -f "$reader" ] || cat >"$reader" <<'EOF'
+import sys
+import xscreen
+
+def grab(x0, y0, w, h):
+    data, step = xscreen.grab(x0, y0, w, h)
     return lambda px, py: tuple(data[py * step + 4 * px + 2 - c] for c in range(3))
 
 if sys.argv[1] == "colour":

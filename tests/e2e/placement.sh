@@ -8,7 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 
@@ -30,7 +29,7 @@ point_at_title() {
 }
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_placed "$wid"
 
 e2e_log "maximize and restore from the title bar"
@@ -76,7 +75,7 @@ last=$(e2e_frame "$wid")
 e2e_key "$wid" ctrl+e
 e2e_wait_exit || e2e_fail "File > Exit did not end the program"
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 _back() { [ "$(e2e_frame "$wid")" = "$last" ]; }
 e2e_until "$E2E_WAIT" _back || e2e_fail "came back at $(e2e_frame "$wid"), not at $last"
 e2e_close_window "$wid"
@@ -86,7 +85,7 @@ e2e_log "a placement beyond the screen"
 printf '[frmMappos]\nWINDOWSTATE=0\nLEFT=-15000\nTOP=-3000\nWIDTH=600000\nHEIGHT=600000\n' \
     >"$E2E_INI"
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 reachable="-853 0 1280 800" # the screen is 1280 x 800; 427 pixels of the width on it
 _reachable() { [ "$(e2e_frame "$wid")" = "$reachable" ]; }
 e2e_until "$E2E_WAIT" _reachable || e2e_fail "opened at $(e2e_frame "$wid"), not at $reachable"

@@ -17,7 +17,6 @@ program=$(realpath "$1")
 seconds=${2:-15}
 seed=${3:-$((($(date +%s%N) / 1000) % 32768))}
 RANDOM=$seed
-title="Varnok Plindar Maker"
 
 cd "$HOME"
 
@@ -45,7 +44,7 @@ $(tail -n 40 "$actions")"
 start() {
     e2e_wide_map_window
     e2e_start
-    map=$(e2e_wait_window "$title" 30)
+    map=$(e2e_wait_window "$E2E_TITLE" 30)
     e2e_focus "$map"
     e2e_open_picture "$map" map.bmp "Random Tester"
 }

@@ -7,36 +7,22 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 e2e_wide_map_window
 e2e_write_bmp "$E2E_DIR/crash.bmp" 400 300 18 52 86
 recovery="$XDG_DATA_HOME/$(basename "$E2E_PROGRAM")"
 
-move_to() {
-    xdotool mousemove --sync $((px0 + $1)) $((py0 + $2))
-}
-
+# Draws an area on picture pixels x1 y1 x2 y2 and names it.
 draw_area() {
     e2e_focus "$wid"
-    move_to "$1" "$2"
-    xdotool click 1
-    move_to $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    move_to "$3" "$4"
-    xdotool click 1
-    local naming
-    naming=$(e2e_wait_window "New Area")
-    e2e_focus "$naming"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$5"
-    xdotool key --clearmodifiers Return
-    e2e_window_gone "New Area"
+    e2e_press_area "$px0" "$py0" "$1" "$2" "$3" "$4"
+    e2e_name_area "$5"
 }
 
 # The map window's id whatever its title says about unsaved work.
 map_window() {
-    xdotool search --onlyvisible --name "^$title" 2>/dev/null | head -n 1
+    xdotool search --onlyvisible --name "^$E2E_TITLE" 2>/dev/null | head -n 1
 }
 
 save_as() {
@@ -52,7 +38,7 @@ save_as() {
 # Two areas, one of them reversed, and a line typed into the code pane below the skin code.
 make_map() {
     e2e_start
-    wid=$(e2e_wait_window "$title")
+    wid=$(e2e_wait_window "$E2E_TITLE")
     e2e_focus "$wid"
     e2e_open_picture "$wid" crash.bmp "Skinner Jo"
     e2e_focus "$wid"
@@ -79,9 +65,9 @@ title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 
 e2e_log "the map made and saved"
 make_map
-e2e_until 10 title_is "$title*" || e2e_fail "the title does not show unsaved work"
+e2e_until 10 title_is "$E2E_TITLE*" || e2e_fail "the title does not show unsaved work"
 save_as "$E2E_DIR/before.txt"
-e2e_until 10 title_is "$title - before.txt" || e2e_fail "the title does not name the saved file"
+e2e_until 10 title_is "$E2E_TITLE - before.txt" || e2e_fail "the title does not name the saved file"
 no_recovery || e2e_fail "a saved map left its recovery file"
 e2e_key "$wid" ctrl+e
 e2e_wait_exit || e2e_fail "File > Exit did not end the program"
@@ -95,19 +81,19 @@ wait "$E2E_PID" 2>/dev/null || true
 
 e2e_log "the next start offers it back"
 e2e_start
-two_windows() { [ "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)" -ge 2 ]; }
+two_windows() { [ "$(xdotool search --onlyvisible --name "^$E2E_TITLE\$" 2>/dev/null | wc -l)" -ge 2 ]; }
 e2e_until 10 two_windows || e2e_fail "no offer to restore the map"
 question=""
-for id in $(xdotool search --onlyvisible --name "^$title\$"); do
+for id in $(xdotool search --onlyvisible --name "^$E2E_TITLE\$"); do
     read -r _ _ w _ < <(e2e_geometry "$id")
     [ "$w" -ge 700 ] || question=$id
 done
 [ -n "$question" ] || e2e_fail "the offer is not a window of its own"
 e2e_focus "$question"
 xdotool key --clearmodifiers Return # Yes, the default
-e2e_window_gone "$title"
+e2e_window_gone "$E2E_TITLE"
 wid=$(map_window)
-e2e_until 10 title_is "$title*" || e2e_fail "the restored map is not marked unsaved"
+e2e_until 10 title_is "$E2E_TITLE*" || e2e_fail "the restored map is not marked unsaved"
 
 save_as "$E2E_DIR/after.txt"
 e2e_until 10 cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" ||

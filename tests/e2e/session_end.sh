@@ -7,7 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 
@@ -32,7 +31,7 @@ terminate() {
 
 e2e_log "SIGTERM in portrait with the status strip"
 e2e_start
-map=$(e2e_wait_window "$title")
+map=$(e2e_wait_window "$E2E_TITLE")
 e2e_key "$map" ctrl+l ctrl+z
 handled
 # The placement is stored at every resize; the orientation and the strip only by the close
@@ -46,7 +45,7 @@ terminate
 
 e2e_log "SIGTERM while the Open chooser is up"
 e2e_start
-map=$(e2e_wait_window "$title")
+map=$(e2e_wait_window "$E2E_TITLE")
 e2e_key "$map" ctrl+l
 e2e_key "$map" ctrl+o
 e2e_wait_window "Open Image" >/dev/null
@@ -59,7 +58,7 @@ E2E_PIDS+=($!)
 e2e_until 10 test -s "$E2E_TMP/manager" ||
     e2e_fail "no session manager: $(cat "$E2E_TMP/manager.log")"
 SESSION_MANAGER=$(cat "$E2E_TMP/manager") e2e_start
-map=$(e2e_wait_window "$title")
+map=$(e2e_wait_window "$E2E_TITLE")
 e2e_key "$map" ctrl+p ctrl+z
 handled
 rm "$E2E_INI"

@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 contact=$2
 e2e_start_x wm
 e2e_install "$1"
@@ -31,7 +30,7 @@ skin_code "$maps/saved.txt" ';Img SRC:"Skin.BMP" Made By:Skinner Jo' "main = (10
 cd "$maps"
 e2e_start saved.txt
 cd - >/dev/null
-map=$(e2e_wait_window "$title - saved.txt")
+map=$(e2e_wait_window "$E2E_TITLE - saved.txt")
 
 e2e_log "Edit > Area Properties"
 e2e_key "$map" ctrl+a
@@ -55,7 +54,7 @@ skin_code "$E2E_TMP/expected.txt" ';Img SRC:"Skin.BMP" Made By:Skinner Jo' \
     "score board = (10,12,200,80)" "quit = (290,190,250.5,150)"
 e2e_until 10 cmp -s "$E2E_TMP/expected.txt" "$out/resaved.txt" ||
     e2e_fail "the saved skin code differs: $(od -c "$out/resaved.txt" 2>/dev/null | head -30)"
-e2e_wait_window "$title - resaved.txt" >/dev/null
+e2e_wait_window "$E2E_TITLE - resaved.txt" >/dev/null
 
 e2e_log "a picture dropped from another client"
 e2e_drop "$map" 100 60 "$maps/Dropped.BMP"
@@ -64,7 +63,7 @@ e2e_focus "$naming"
 xdotool type --delay 20 "Dropper"
 xdotool key --clearmodifiers Return
 e2e_window_gone "New Map"
-e2e_wait_window "$title" >/dev/null
+e2e_wait_window "$E2E_TITLE" >/dev/null
 
 e2e_key "$map" ctrl+s
 saver=$(e2e_wait_window "Save As")

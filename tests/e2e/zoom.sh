@@ -7,7 +7,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 e2e_wide_map_window
@@ -43,20 +42,20 @@ draw_and_save() {
 }
 
 e2e_start
-wid=$(e2e_wait_window "$title")
+wid=$(e2e_wait_window "$E2E_TITLE")
 e2e_focus "$wid"
 e2e_open_picture "$wid" zoom.bmp "Skinner Jo"
 e2e_focus "$wid"
 
 e2e_log "zoom to 400% with Ctrl++ and Ctrl+="
 e2e_key "$wid" ctrl+plus
-e2e_wait_window "$title - 150%" >/dev/null
+e2e_wait_window "$E2E_TITLE - 150%" >/dev/null
 e2e_key "$wid" ctrl+plus
-e2e_wait_window "$title - 200%" >/dev/null
+e2e_wait_window "$E2E_TITLE - 200%" >/dev/null
 e2e_key "$wid" ctrl+equal
-e2e_wait_window "$title - 300%" >/dev/null
+e2e_wait_window "$E2E_TITLE - 300%" >/dev/null
 e2e_key "$wid" ctrl+equal
-e2e_wait_window "$title - 400%" >/dev/null
+e2e_wait_window "$E2E_TITLE - 400%" >/dev/null
 
 # Each picture pixel is four by four screen pixels now: four screen pixels left of and above
 # the first point lies the picture pixel left of and above it, wherever the view scrolled to.
@@ -72,7 +71,7 @@ grep -q "^main = ($x1,$y1,$x2,$y2)"$'\r'"\$" "$E2E_DIR/zoomed.txt" ||
 
 e2e_log "the same area at 100%"
 e2e_key "$wid" ctrl+0
-e2e_wait_window "$title - zoomed.txt" >/dev/null
+e2e_wait_window "$E2E_TITLE - zoomed.txt" >/dev/null
 e2e_open_picture "$wid" zoom.bmp "Skinner Jo"
 e2e_focus "$wid"
 read -r sx sy < <(pixel_at 60 60)

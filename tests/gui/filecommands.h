@@ -1,123 +1,19 @@
 #pragma once
 
 #include "frmmap.h"
+#include "frmmapnew.h"
+#include "inifile.h"
 #include "mapdata.h"
+#include "modalanswers.h"
 #include "toolkit.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFileDialog>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
-#include <functional>
-
-/// Answers the modal windows a command opens, in the order given, each from inside its own
-/// event loop, so the command runs its own code from start to end.
-class ModalAnswers : public QObject
-{
-public:
-    ModalAnswers()
-    {
-        connect(&poll, &QTimer::timeout, this, &ModalAnswers::answerNext);
-        poll.start(10);
-    }
-
-    template <class T> void then(std::function<void(T *)> answer)
-    {
-        queue.push_back(
-            {&T::staticMetaObject, [answer](QWidget *modal) { answer(static_cast<T *>(modal)); }});
-    }
-
-    /// The chooser gets path typed into its name box and Enter.
-    void choose(const QString &path)
-    {
-        then<QFileDialog>([this, path](QFileDialog *chooser) {
-            noteChooser(chooser);
-            auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            name->clear();
-            QTest::keyClicks(name, path);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-    }
-    void cancelChooser()
-    {
-        then<QFileDialog>([this](QFileDialog *chooser) {
-            noteChooser(chooser);
-            chooser->reject();
-        });
-    }
-    /// A message box: its text is noted and button pressed.
-    void press(QMessageBox::StandardButton button)
-    {
-        then<QMessageBox>([this, button](QMessageBox *box) {
-            messages << box->text();
-            if (QAbstractButton *pressed = box->button(button))
-                pressed->click();
-            else
-                box->done(-1); // not the box expected; the test fails on its text
-        });
-    }
-
-    void noteChooser(const QFileDialog *chooser)
-    {
-        chooserTitles << chooser->windowTitle();
-        chooserFilters << chooser->nameFilters().join(u'|');
-        chooserFolders << chooser->directory().absolutePath();
-    }
-
-    bool pending() const { return !queue.empty(); }
-
-    QStringList chooserTitles;
-    QStringList chooserFilters;
-    QStringList chooserFolders;
-    QStringList messages;
-    QStringList unexpected;
-
-private:
-    struct Answer
-    {
-        const QMetaObject *type;
-        std::function<void(QWidget *)> run;
-    };
-
-    void answerNext()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || answering.contains(modal))
-            return;
-        if (queue.empty()) {
-            // Closed, so that the test fails on it instead of waiting for ever.
-            const auto *box = qobject_cast<QMessageBox *>(modal);
-            unexpected << (box ? box->text() : modal->windowTitle());
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->done(QDialog::Rejected);
-            return;
-        }
-        if (!modal->metaObject()->inherits(queue.front().type))
-            return;
-        // Still being answered until its answer returns, also while the answer's own nested
-        // windows come and go.
-        answering << modal;
-        // Queued, so that this timer can answer the windows the answer itself opens.
-        QTimer::singleShot(0, this, [this, run = queue.front().run, modal = QPointer(modal)] {
-            QWidget *answered = modal;
-            if (modal)
-                run(modal);
-            answering.removeOne(answered);
-        });
-        queue.pop_front();
-    }
-
-    QTimer poll;
-    std::deque<Answer> queue;
-    QList<QWidget *> answering;
-};
+#include <array>
 
 /// Everything File > Open may change, to compare before and after.
 struct MapState
@@ -143,3 +39,51 @@ struct MapState
     }
     bool operator==(const MapState &) const = default;
 };
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+/// An empty map with nothing unsaved, so that the file commands go ahead without asking.
+inline void clearMap()
+{
+    QFile::remove(ConfigPath());
+    ResetMapData();
+    frmMap &map = Form<frmMap>();
+    map.txtMap->clear();
+    map.picPic->setPicture(QImage());
+    map.picPic->hide();
+    SetFormEnabled(&map, true);
+    map.mapOpened();
+}
+
+/// Ends a test's answers: each window it expected came, and no other.
+inline void finishAnswers(ModalAnswers *answers)
+{
+    const bool pending = answers->pending();
+    const QStringList unexpected = answers->unexpected;
+    delete answers;
+    Unload<frmMapNew>();
+    QVERIFY2(!pending, "a window the test expected never appeared");
+    QVERIFY2(unexpected.isEmpty(),
+             qPrintable(QStringLiteral("unexpected: ") + unexpected.join(u"; ")));
+}
+
+/// The New Map dialog that opening shows, answered with author and Enter.
+inline void nameAuthor(const QString &author = {})
+{
+    QTRY_VERIFY(Loaded<frmMapNew>() && Loaded<frmMapNew>()->isActiveWindow());
+    QLineEdit *box = Loaded<frmMapNew>()->txtMapNew[0];
+    QTest::keyClicks(box, author);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!Loaded<frmMapNew>());
+}

@@ -4,19 +4,12 @@
 #include "frmmapnewarea.h"
 #include "guitest.h"
 #include "mapdata.h"
+#include "modalanswers.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTimer>
-
-#include <deque>
-#include <functional>
+#include <QTest>
 
 /// Everything an undo step puts back, read from the program-wide data and the pane as shown.
 struct MapShot
@@ -67,61 +60,3 @@ inline bool drawNamedArea(QPoint corner1, QPoint corner2, const QString &name)
     QTest::keyClick(dialog->cmbMapNewArea[4], Qt::Key_Return);
     return !dialog->isVisible() && Form<frmMap>().isEnabled();
 }
-
-/// Answers the modal windows that a command opens, in order, each from inside its own event
-/// loop; a window nobody expected is noted and rejected, so that no test waits for ever.
-class ModalAnswers : public QObject
-{
-public:
-    ModalAnswers()
-    {
-        connect(&poll, &QTimer::timeout, this, &ModalAnswers::answerNext);
-        poll.start(10);
-    }
-
-    void then(std::function<void(QWidget *)> answer) { queue.push_back(std::move(answer)); }
-    /// A message box: its text is noted and the button pressed.
-    void press(QMessageBox::StandardButton button)
-    {
-        then([this, button](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            messages << (box ? box->text() : modal->windowTitle());
-            if (box && box->button(button))
-                box->button(button)->click();
-            else if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->done(-1);
-        });
-    }
-
-    bool pending() const { return !queue.empty(); }
-
-    QStringList messages;
-    QStringList unexpected;
-
-private:
-    void answerNext()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || answering.contains(modal))
-            return;
-        if (queue.empty()) {
-            const auto *box = qobject_cast<QMessageBox *>(modal);
-            unexpected << (box ? box->text() : modal->windowTitle());
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->done(QDialog::Rejected);
-            return;
-        }
-        answering << modal;
-        QTimer::singleShot(0, this, [this, run = queue.front(), modal = QPointer(modal)] {
-            QWidget *answered = modal;
-            if (modal)
-                run(modal);
-            answering.removeOne(answered);
-        });
-        queue.pop_front();
-    }
-
-    QTimer poll;
-    std::deque<std::function<void(QWidget *)>> queue;
-    QList<QWidget *> answering;
-};

@@ -64,19 +64,6 @@ bool near(QRgb actual, QRgb expected)
            qAbs(qBlue(actual) - qBlue(expected)) < 12;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 /// A bitmap header claiming width x height in 24 bits, without pixel data.
 QByteArray bitmapHeader(qint32 width, qint32 height)
 {
@@ -168,8 +155,6 @@ private slots:
 private:
     /// A map with two areas drawn, skin code in the pane and an earlier picture, all saved.
     void makeMapWithAreas();
-    /// The New Map dialog that File > Open shows, answered with an author and Enter.
-    void nameAuthor(const QString &author);
     QString fixture(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
@@ -192,26 +177,14 @@ void tst_Files::initTestCase()
 
 void tst_Files::init()
 {
-    QFile::remove(ConfigPath());
-    ResetMapData();
-    frmMap &map = Form<frmMap>();
-    map.txtMap->clear();
-    map.picPic->setPicture(QImage());
-    map.picPic->hide();
-    map.Drawing = false;
-    SetFormEnabled(&map, true);
-    map.mapOpened(); // nothing unsaved: these commands go ahead without asking
+    clearMap();
+    Form<frmMap>().Drawing = false;
     answers = new ModalAnswers;
 }
 
 void tst_Files::cleanup()
 {
-    const bool pending = answers->pending();
-    const QStringList unexpected = answers->unexpected;
-    delete answers;
-    Unload<frmMapNew>();
-    QVERIFY2(!pending, "a window the test expected never appeared");
-    QVERIFY2(unexpected.isEmpty(), qPrintable(u"unexpected: "_s + unexpected.join(u"; "_s)));
+    finishAnswers(answers);
 }
 
 void tst_Files::makeMapWithAreas()
@@ -233,15 +206,6 @@ void tst_Files::makeMapWithAreas()
     map.ShowRects();
     QCOMPARE(map.picPic->drawingCount(), 2);
     map.mapOpened();
-}
-
-void tst_Files::nameAuthor(const QString &author)
-{
-    QTRY_VERIFY(Loaded<frmMapNew>() && Loaded<frmMapNew>()->isActiveWindow());
-    QLineEdit *box = Loaded<frmMapNew>()->txtMapNew[0];
-    QTest::keyClicks(box, author);
-    QTest::keyClick(box, Qt::Key_Return);
-    QTRY_VERIFY(!Loaded<frmMapNew>());
 }
 
 void tst_Files::openChooserShowsImages()

@@ -42,19 +42,6 @@ QByteArray skinCode(const QByteArray &image, const QByteArray &author,
     return bytes + "\r\n";
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 /// The colour a first press on the picture gives: the inverse of the pixel, black off it.
 std::int32_t inverseAt(const QImage &picture, int x, int y)
 {
@@ -110,7 +97,6 @@ private:
     QString fixture(const QString &name) const { return dir.filePath(name); }
     /// A map drawn by hand and saved, with areas, skin code and a picture, to be left alone.
     void makeMap();
-    void nameAuthor();
 
     QTemporaryDir dir;
     ModalAnswers *answers = nullptr;
@@ -125,26 +111,14 @@ void tst_OpenSkinCode::initTestCase()
 
 void tst_OpenSkinCode::init()
 {
-    QFile::remove(ConfigPath());
-    ResetMapData();
-    frmMap &map = Form<frmMap>();
-    map.txtMap->clear();
-    map.picPic->setPicture(QImage());
-    map.picPic->hide();
-    map.mapOpened();
-    SetFormEnabled(&map, true);
-    emit map.mnuFile->aboutToShow();
+    clearMap();
+    emit Form<frmMap>().mnuFile->aboutToShow();
     answers = new ModalAnswers;
 }
 
 void tst_OpenSkinCode::cleanup()
 {
-    const bool pending = answers->pending();
-    const QStringList unexpected = answers->unexpected;
-    delete answers;
-    Unload<frmMapNew>();
-    QVERIFY2(!pending, "a window the test expected never appeared");
-    QVERIFY2(unexpected.isEmpty(), qPrintable(u"unexpected: "_s + unexpected.join(u"; "_s)));
+    finishAnswers(answers);
 }
 
 void tst_OpenSkinCode::makeMap()
@@ -161,13 +135,6 @@ void tst_OpenSkinCode::makeMap()
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
     map.ShowRects();
     map.mapOpened(); // as if just saved: no unsaved-changes question comes first
-}
-
-void tst_OpenSkinCode::nameAuthor()
-{
-    QTRY_VERIFY(Loaded<frmMapNew>() && Loaded<frmMapNew>()->isActiveWindow());
-    QTest::keyClick(Loaded<frmMapNew>()->txtMapNew[0], Qt::Key_Return);
-    QTRY_VERIFY(!Loaded<frmMapNew>());
 }
 
 void tst_OpenSkinCode::roundTrip_data()
