@@ -6,7 +6,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pictures.sh"
 
-title="Varnok Plindar Maker"
 e2e_start_x wm
 e2e_install "$1"
 e2e_write_bmp "$E2E_DIR/skin.bmp" 300 200 18 52 86
@@ -14,7 +13,7 @@ printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";x@example.
     ';Img SRC:"skin.bmp" Made By:Jo' "main = (10,12,200,80)" "quit = (220,150,260,190)" "" \
     >"$E2E_DIR/saved.txt"
 e2e_start "$E2E_DIR/saved.txt"
-map=$(e2e_wait_window "$title - saved.txt")
+map=$(e2e_wait_window "$E2E_TITLE - saved.txt")
 e2e_key "$map" F4
 list=$(e2e_wait_window "Areas")
 
@@ -37,13 +36,13 @@ e2e_until "$E2E_WAIT" _list_above || e2e_fail "the area list went behind the act
 
 e2e_focus "$list"
 xdotool key --clearmodifiers Down Up Delete
-e2e_wait_window "$title - saved.txt\\*" >/dev/null
+e2e_wait_window "$E2E_TITLE - saved.txt\\*" >/dev/null
 e2e_key "$map" ctrl+s
 saver=$(e2e_wait_window "Save As")
 e2e_focus "$saver"
 xdotool type --delay 20 "$E2E_DIR/left.txt"
 xdotool key --clearmodifiers Return
-e2e_wait_window "$title - left.txt" >/dev/null
+e2e_wait_window "$E2E_TITLE - left.txt" >/dev/null
 grep -q $'^quit = (220,150,260,190)\r$' "$E2E_DIR/left.txt" && ! grep -q '^main' "$E2E_DIR/left.txt" ||
     e2e_fail "the saved map is not the one left after the delete: $(cat "$E2E_DIR/left.txt")"
 e2e_close_window "$map"
