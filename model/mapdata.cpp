@@ -40,10 +40,10 @@ const AreaCorners &CornerNumbers(int n)
 const QStringList &HotspotNames()
 {
     static const QStringList names{
-        u"main"_s,     u"profbox"_s,  u"proftext"_s, u"infobox"_s, u"zonebox"_s, u"zonetext"_s,
-        u"shipbox"_s,  u"spectate"_s, u"ship1"_s,    u"ship2"_s,   u"ship3"_s,   u"ship4"_s,
-        u"ship5"_s,    u"ship6"_s,    u"ship7"_s,    u"ship8"_s,   u"profile"_s, u"play"_s,
-        u"quit"_s,     u"trace"_s,    u"zones"_s,    u"zoneup"_s,  u"zonedown"_s,
+        u"main"_s,    u"profbox"_s,  u"proftext"_s, u"infobox"_s, u"zonebox"_s,  u"zonetext"_s,
+        u"shipbox"_s, u"spectate"_s, u"ship1"_s,    u"ship2"_s,   u"ship3"_s,    u"ship4"_s,
+        u"ship5"_s,   u"ship6"_s,    u"ship7"_s,    u"ship8"_s,   u"profile"_s,  u"play"_s,
+        u"quit"_s,    u"trace"_s,    u"zones"_s,    u"zoneup"_s,  u"zonedown"_s,
     };
     return names;
 }
