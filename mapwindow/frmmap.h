@@ -20,6 +20,11 @@ class QUndoStack;
 /// The caption of the map window and of its messages.
 inline const QString ProgramName = QStringLiteral("Varnok Plindar Maker");
 
+/// The pictures the choosers offer. Where the design was made, *.jpg also matches photo.jpeg
+/// by its short name.
+inline const QString PictureFilter =
+    QStringLiteral("Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp");
+
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
 /// Its controls and view variables are reachable program-wide, as the dialogs use them.
 /// All control positions are pixels in the client area, the central widget below the menu bar.

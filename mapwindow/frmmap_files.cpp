@@ -109,8 +109,7 @@ void frmMap::mnuFileNew_Click()
     SetFormEnabled(this, false);
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Image"_s;
-    // Where the design was made, *.jpg also matches photo.jpeg by its short name.
-    settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp"_s;
+    settings.Filter = PictureFilter;
     settings.InitDir = QCoreApplication::applicationDirPath();
     if (!CommonDialog1.ShowOpen(this, settings)) {
         SetFormEnabled(this, true);

@@ -188,7 +188,7 @@ void frmMap::openSkinCodePath(const QString &path)
     if (code.imageName.isEmpty() || !QFileInfo(picturePath).isFile()) {
         CommonDialog::Settings settings;
         settings.DialogTitle = u"Find "_s + code.imageName;
-        settings.Filter = u"Image Formats (*.jpg *.gif *.bmp)"_s;
+        settings.Filter = PictureFilter;
         settings.InitDir = folder;
         SetFormEnabled(this, false);
         const bool chosen = CommonDialog1.ShowOpen(this, settings);
