@@ -4,13 +4,9 @@
 #include "frmmapnewarea.h"
 #include "mapdata.h"
 #include "numbers.h"
+#include "readoutlabel.h"
 
-#include <QFontMetricsF>
-#include <QLabel>
 #include <QMessageBox>
-
-#include <array>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -20,49 +16,6 @@ QString AreaReadout(const QString &x1, const QString &y1, const QString &x2, con
                     const QString &w, const QString &h)
 {
     return x1 + u", "_s + y1 + u" : "_s + x2 + u", "_s + y2 + u" : "_s + w + u", "_s + h;
-}
-
-// The advance of a read-out text: it holds digits and a few signs, which most fonts set
-// without kerning between them, so the sum of the characters' advances spares shaping the text
-// on each move. A font that kerns any pair of them has the text shaped.
-qreal ReadoutAdvance(const QFont &font, const QString &text)
-{
-    static const QString signs = u"0123456789-.,:() "_s;
-    static QFont measured;
-    static std::array<qreal, 128> advances{}; // 0: not one of the signs
-    static bool kerned = true;
-    const QFontMetricsF metrics(font);
-    if (advances[u'0'] == 0 || measured != font) {
-        measured = font;
-        advances.fill(0);
-        for (const QChar c : signs)
-            advances[c.unicode()] = metrics.horizontalAdvance(c);
-        kerned = false;
-        for (const QChar a : signs) {
-            for (const QChar b : signs) {
-                const QString pair = QString(a) + b;
-                kerned = kerned || metrics.horizontalAdvance(pair) !=
-                                       advances[a.unicode()] + advances[b.unicode()];
-            }
-        }
-    }
-    qreal sum = 0;
-    for (const QChar c : text) {
-        const qreal advance = c.unicode() < advances.size() ? advances[c.unicode()] : 0;
-        if (kerned || advance == 0)
-            return metrics.horizontalAdvance(text);
-        sum += advance;
-    }
-    return sum;
-}
-
-// The read-out is as wide as its text and keeps its left edge. Held at that size, it asks the
-// status strip for no layout, which would measure both labels again on every pointer move; and
-// the text's advance, rounded up, is the width its size hint finds by laying the text out.
-void SetReadout(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->setFixedSize(int(std::ceil(ReadoutAdvance(label->font(), text))), label->height());
 }
 
 } // namespace
@@ -116,7 +69,7 @@ void frmMap::picPic_MouseMove(int, int, float x, float y)
                                    NumberText(c[Col::Y2] - c[Col::Y1])) +
                        u") - ("_s;
         }
-        SetReadout(lblMap[1], readout + drawn + u")"_s);
+        static_cast<ReadoutLabel *>(lblMap[1])->setReadout(readout + drawn + u")"_s);
     }
     lblMap[0]->setText(u"Displays the Map Image along with current selected areas."_s);
 }

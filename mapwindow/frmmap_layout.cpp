@@ -4,6 +4,7 @@
 #include "frmmaparealist.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "readoutlabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -37,10 +38,10 @@ void frmMap::createControls()
     picStatusBar->setObjectName(u"picStatusBar"_s);
     picStatusBar->hide();
     picStatusBar->installEventFilter(this);
-    for (int i = 0; i < 2; ++i) {
-        lblMap[i] = new QLabel(picStatusBar);
+    lblMap[0] = new QLabel(picStatusBar);
+    lblMap[1] = new ReadoutLabel(picStatusBar); // rewritten on every pointer move
+    for (int i = 0; i < 2; ++i)
         lblMap[i]->setObjectName(u"lblMap%1"_s.arg(i));
-    }
     lblMap[0]->setToolTip(u"Status"_s);
     lblMap[0]->move(4, 3);
     lblMap[1]->setText(u"(X, Y : X, Y : X, Y)"_s);

@@ -282,7 +282,6 @@ namespace {
 
 constexpr int GridFrom = 8; // times the natural size
 constexpr int StripPixels = 256 * 1024;
-constexpr int StripRows = 64;
 
 // A faint grey over the picture: a quarter of the way to mid-grey.
 QRgb gridOver(QRgb pixel)
@@ -365,10 +364,8 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
         between(transform, target.top(), target.height(), stored.height(), rowsBetween.data());
     }
 
-    // Clipped to the one rectangle, the painter copies each strip straight in, however tall;
-    // under the whole exposed region it would blend it line by line, at many times the cost.
-    // The buffer is kept from paint to paint, as a move repaints a handful of short lines.
-    painter.setClipRect(target);
+    // Clipped to the one rectangle, the painter copies each strip straight in, however tall. The
+    // buffer is kept from paint to paint, as a move repaints a handful of short lines.
     const int stripRows = std::clamp(StripPixels / target.width(), 1, target.height());
     const qsizetype lineBytes = qsizetype(target.width()) * 4;
     strip.resize(std::max<size_t>(strip.size(), size_t(target.width()) * stripRows));
@@ -409,7 +406,6 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
         painter.drawImage(piece.topLeft(),
                           QImage(bits, target.width(), rows, lineBytes, QImage::Format_RGB32));
     }
-    painter.setClipping(false);
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)
@@ -433,30 +429,26 @@ void PictureBox::paintEvent(QPaintEvent *event)
                 shownSides.append({side, color});
         }
     }
-    // Only what was exposed: a rubber band's move repaints its old and new sides alone.
+    // Only what was exposed: a rubber band's move repaints its old and new sides alone. Each
+    // rectangle is painted clipped to itself: the painter then copies and fills straight in,
+    // where under the whole region it would go span by span and hand long runs of lines to its
+    // thread pool, at several times the cost of the few pixels.
     for (const QRect &exposed : region) {
-        if (stored.isNull())
-            painter.fillRect(exposed, palette().color(QPalette::Window));
-        else if (transform.isIdentity())
-            painter.drawImage(exposed.topLeft(), stored, exposed);
-        else
+        painter.setClipRect(exposed);
+        if (!stored.isNull() && !transform.isIdentity()) {
+            // Zoomed, the sides are painted into the picture's pixels on their way to the display.
             paintZoomed(painter, exposed, shownSides);
-    }
-    // Zoomed, the sides are painted into the picture's pixels on their way to the display.
-    if (transform.isIdentity() || stored.isNull()) {
-        for (const ShownSide &side : shownSides) {
-            // In pieces the painter fills on this thread: it hands longer runs of lines under a
-            // region to its thread pool, which costs more than it saves for a thin side.
-            for (const QRect &piece : region.intersected(side.rect)) {
-                for (int top = piece.top(); top <= piece.bottom(); top += StripRows)
-                    painter.fillRect(piece.left(), top, piece.width(),
-                                     std::min(StripRows, piece.bottom() + 1 - top),
-                                     QColor(side.color));
-            }
+        } else {
+            if (stored.isNull())
+                painter.fillRect(exposed, palette().color(QPalette::Window));
+            else
+                painter.drawImage(exposed.topLeft(), stored, exposed);
+            for (const ShownSide &side : shownSides)
+                painter.fillRect(side.rect & exposed, QColor(side.color));
         }
+        if (!marked.isEmpty())
+            paintMarks(painter, exposed);
     }
-    if (!marked.isEmpty())
-        paintMarks(painter, region.boundingRect());
 }
 
 QPointF PictureBox::picturePosition(QPointF widget) const
