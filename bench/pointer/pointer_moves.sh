@@ -6,7 +6,8 @@
 # shows medians, and the goals as ratios.
 # Usage: pointer_moves.sh <program> <floor window> <pattern writer>
 # Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000"); BENCH_PERF, a
-# folder: each pass over the program is also recorded there with perf (linux-perf).
+# folder: each pass over the program and the paint floor is also recorded there with perf
+# (linux-perf).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # A folder of its own: end-to-end runs beside this one tidy up after themselves in the usual place.
@@ -155,6 +156,11 @@ for side in $sides; do
     E2E_PIDS+=("$floor_pid")
     floor_wid=$(e2e_wait_window "Pointer floor" 30)
     read -r fx fy < <(e2e_client_origin "$floor_wid")
+    "$floor" --repaint "$E2E_DIR/pattern$side.jpg" >"$E2E_TMP/paint.log" 2>&1 &
+    paint_pid=$!
+    E2E_PIDS+=("$paint_pid")
+    paint_wid=$(e2e_wait_window "Pointer paint floor" 30)
+    read -r rx ry < <(e2e_client_origin "$paint_wid")
     for ((r = 1; r <= rounds; r++)); do
         for pace in 25 8 burst; do
             pause=""
@@ -165,33 +171,38 @@ for side in $sides; do
                 "$record")
             read -r fp fx_ < <(measure "$floor_pid" "$floor_wid" "$((fx + 1))" "$((fy + menu_bar + 1))" \
                 "$pause")
-            echo "$side $pace $pp $px $fp $fx_" >>"$results"
-            e2e_log "$side $pace round $r: program $pp/$px ticks, floor $fp/$fx_"
+            read -r rp rx_ < <(measure "$paint_pid" "$paint_wid" "$((rx + 1))" \
+                "$((ry + menu_bar + 1))" "$pause" "${record:+$BENCH_PERF/paint-$side-$pace-$r.data}")
+            echo "$side $pace $pp $px $fp $fx_ $rp $rx_" >>"$results"
+            e2e_log "$side $pace round $r: program $pp/$px ticks, floor $fp/$fx_, paint floor $rp/$rx_"
         done
     done
-    kill "$floor_pid" "$program_pid"
+    kill "$paint_pid" "$floor_pid" "$program_pid"
 done
 
 # The table: medians per picture and pace, CPU per move in ms, and the goals as ratios.
-summary() { # summary <side> <pace>: "program xserver floor floor_xserver" medians in ms
+summary() { # summary <side> <pace>: "program xserver floor floor_xserver paint paint_xserver"
     local column values=()
-    for column in 3 4 5 6; do
+    for column in 3 4 5 6 7 8; do
         values+=("$(awk -v s="$1" -v p="$2" -v c="$column" '$1 == s && $2 == p { print $c }' \
             "$results" | median)")
     done
-    echo "$(per_move "${values[0]}") $(per_move "${values[1]}") $(per_move "${values[2]}")" \
-        "$(per_move "${values[3]}")"
+    local value
+    for value in "${values[@]}"; do printf '%s ' "$(per_move "$value")"; done
+    echo
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo
 echo "Pointer moves: $moves per pass, medians of $rounds alternating rounds, CPU ms per move"
-printf '%-6s %-6s %9s %9s %7s %9s %9s %7s\n' picture pace program floor ratio "X prog" \
-    "X floor" ratio
+format='%-6s %-6s %8s %8s %6s %8s %6s %8s %8s %6s\n'
+# shellcheck disable=SC2059 # one format for every row
+printf "$format" picture pace program floor ratio paint ratio "X prog" "X floor" ratio
 for side in $sides; do
     for pace in 25 8 burst; do
-        read -r p x f fx < <(summary "$side" "$pace")
-        printf '%-6s %-6s %9s %9s %7s %9s %9s %7s\n' "$side" "$pace" "$p" "$f" \
-            "$(awk -v a="$p" -v b="$f" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" "$x" "$fx" \
-            "$(awk -v a="$x" -v b="$fx" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+        read -r p x f fx r _ < <(summary "$side" "$pace")
+        # shellcheck disable=SC2059
+        printf "$format" "$side" "$pace" "$p" "$f" "$(ratio "$p" "$f")" "$r" "$(ratio "$p" "$r")" \
+            "$x" "$fx" "$(ratio "$x" "$fx")"
     done
 done
 first=${sides%% *}
@@ -201,8 +212,8 @@ if [ "$first" != "$last" ]; then
         read -r p1 x1 _ < <(summary "$first" "$pace")
         read -r p2 x2 _ < <(summary "$last" "$pace")
         printf '%s/%s at %-5s program %s, X server %s\n' "$last" "$first" "$pace" \
-            "$(awk -v a="$p2" -v b="$p1" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
-            "$(awk -v a="$x2" -v b="$x1" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+            "$(ratio "$p2" "$p1")" "$(ratio "$x2" "$x1")"
     done
 fi
 echo "Goals: program and X server within 2 x the floor at 25 and 8 ms; $last within 1.2 x $first."
+echo "paint: the floor window repainting the one pixel under the pointer on every move."
