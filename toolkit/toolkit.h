@@ -3,7 +3,7 @@
 // The thin layer that gives every window the toolkit behaviour the program relies on:
 // program-wide windows, placement in twips, query-close and resize notifications,
 // scroll bars with change/scroll notifications and text boxes; the picture surface is in
-// picturebox.h.
+// picturebox.h, the coordinate read-out in readoutlabel.h.
 
 #include "formpos.h"
 

@@ -178,6 +178,8 @@ for side in $sides; do
         done
     done
     kill "$paint_pid" "$floor_pid" "$program_pid"
+    # Gone before the next picture's program starts: its window has the same title.
+    wait "$paint_pid" "$floor_pid" "$program_pid" 2>/dev/null || true
 done
 
 # The table: medians per picture and pace, CPU per move in ms, and the goals as ratios.
