@@ -443,8 +443,10 @@ void PictureBox::paintEvent(QPaintEvent *event)
                 painter.fillRect(exposed, palette().color(QPalette::Window));
             else
                 painter.drawImage(exposed.topLeft(), stored, exposed);
-            for (const ShownSide &side : shownSides)
-                painter.fillRect(side.rect & exposed, QColor(side.color));
+            for (const ShownSide &side : shownSides) {
+                if (const QRect on = side.rect & exposed; !on.isEmpty())
+                    painter.fillRect(on, QColor(side.color));
+            }
         }
         if (!marked.isEmpty())
             paintMarks(painter, exposed);
