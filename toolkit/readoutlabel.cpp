@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,10 @@ const ReadoutLabel::Signs &ReadoutLabel::signs() const
 
 qreal ReadoutLabel::signsAdvance(const QString &text) const
 {
+    // A text with other characters, as the design text shown from the start, looks nothing up.
+    if (!cachedValid && std::any_of(text.cbegin(), text.cend(),
+                                    [](QChar c) { return !SignCharacters().contains(c); }))
+        return -1;
     const Signs &s = signs();
     if (s.kerned || textFormat() == Qt::RichText)
         return -1;
