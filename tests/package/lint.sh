@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The .deb as Debian's checkers see it: no error and no warning from lintian, no note at all
-# from appstreamcli at its most pedantic; besides, an installed binary with no search path of
-# its own, a copyright file carrying LICENSE's text, and a manual page naming every option
-# that the program's usage lists. Exits 77 (skipped) when lintian or appstreamcli is missing.
+# from appstreamcli at its most pedantic; besides, a changelog whose last entry is the
+# package's version, an installed binary with no search path of its own, a copyright file
+# carrying LICENSE's text, and a manual page naming every option that the program's usage
+# lists. Exits 77 (skipped) when lintian or appstreamcli is missing.
 # Usage: lint.sh <build folder> <application id> <source folder>
 set -euo pipefail
 build=$(cd "$1" && pwd) id=$2 source=$3
@@ -34,6 +35,9 @@ cat "$tmp/lintian.log"
 
 dpkg-deb -x "${debs[0]}" "$tmp/root"
 cd "$tmp/root/usr"
+version=$(dpkg-deb -f "${debs[0]}" Version)
+zcat share/doc/plindar-maker/changelog.Debian.gz | head -1 | grep -qF "plindar-maker ($version) " ||
+    fail "the changelog's last entry is not for version $version"
 metainfo=share/metainfo/$id.metainfo.xml
 appstreamcli validate --pedantic --no-net --explain "$metainfo" >"$tmp/appstream.log" 2>&1 || {
     cat "$tmp/appstream.log" >&2
