@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/icons"
 for size in 16 32 48 64 128 256; do
-    source=org.example.PlindarMaker.svg
-    [ "$size" -gt 16 ] || source=org.example.PlindarMaker-16.svg
+    source=org.example.plindarmaker.svg
+    [ "$size" -gt 16 ] || source=org.example.plindarmaker-16.svg
     mkdir -p "${size}x${size}"
-    rsvg-convert -w "$size" -h "$size" "$source" -o "${size}x${size}/org.example.PlindarMaker.png"
+    rsvg-convert -w "$size" -h "$size" "$source" -o "${size}x${size}/org.example.plindarmaker.png"
 done

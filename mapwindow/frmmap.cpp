@@ -28,9 +28,15 @@ QString boolText(bool value)
     return value ? u"True"_s : u"False"_s;
 }
 
-bool storedOption(const QString &key)
+// A first start, or an option missing: what an author needs to begin. Portrait gives the
+// picture the full height of a wide screen, and the status strip shows the corners.
+constexpr bool FirstStartPortrait = true;
+constexpr bool FirstStartToolbar = false;
+constexpr bool FirstStartStatusBar = true;
+
+bool storedOption(const QString &key, bool firstStart)
 {
-    return IniBool(ReadIni(u"form"_s, key, ConfigPath())).value_or(false);
+    return IniBool(ReadIni(u"form"_s, key, ConfigPath())).value_or(firstStart);
 }
 
 } // namespace
@@ -126,13 +132,17 @@ QRect frmMap::designFrameTwips() const
     const double tx = TwipsPerPixelX(this);
     const double ty = TwipsPerPixelY(this);
     const QSize frameExtra = frameGeometry().size() - size();
-    const QSize frame(
-        std::max(DesignClientWidth + frameExtra.width(),
-                 int(std::ceil(MinimumFrameWidth / tx - 1e-9))),
-        std::max(DesignClientHeight + menuBar()->sizeHint().height() + frameExtra.height(),
-                 int(std::ceil(MinimumFrameHeight / ty - 1e-9))));
+    const QSize smallest =
+        QSize(DesignClientWidth + frameExtra.width(),
+              DesignClientHeight + menuBar()->sizeHint().height() + frameExtra.height())
+            .expandedTo(QSize(int(std::ceil(MinimumFrameWidth / tx - 1e-9)),
+                              int(std::ceil(MinimumFrameHeight / ty - 1e-9))));
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize frame = (available.size() * 2 / 3)
+                            .expandedTo(smallest)
+                            .boundedTo(available.size().expandedTo(smallest));
+    const QPoint centre = available.center();
     const QPoint corner = centre - QPoint(frame.width() / 2, frame.height() / 2);
     return {qRound(corner.x() * tx), qRound(corner.y() * ty), qRound(frame.width() * tx),
             qRound(frame.height() * ty)};
@@ -148,14 +158,19 @@ int frmMap::storedSplit(const QString &key)
         splitUnset = true;
         return 0;
     }
-    return key == u"splitv"_s ? client->width() / 2 : client->height() / 2;
+    return key == u"splitv"_s ? firstSplit().x() : firstSplit().y();
+}
+
+QPoint frmMap::firstSplit() const
+{
+    return {client->width() * 2 / 3, client->height() * 2 / 3};
 }
 
 void frmMap::Form_Load()
 {
     LoadFormPos(*this);
     designPlaced = frameTwips() == designFrameTwips();
-    Vertical = storedOption(u"vertical"_s);
+    Vertical = storedOption(u"vertical"_s, FirstStartPortrait);
     if (Vertical) {
         mnuViewOrientation[1]->setChecked(true);
         imgSplit->move(storedSplit(u"splitv"_s), imgSplit->y());
@@ -163,9 +178,9 @@ void frmMap::Form_Load()
         mnuViewOrientation[0]->setChecked(true);
         imgSplit->move(imgSplit->x(), storedSplit(u"splith"_s));
     }
-    if (storedOption(u"toolbar"_s))
+    if (storedOption(u"toolbar"_s, FirstStartToolbar))
         mnuViewToolbars_Click(0);
-    if (storedOption(u"statusbar"_s))
+    if (storedOption(u"statusbar"_s, FirstStartStatusBar))
         mnuViewToolbars_Click(1);
     showRecentFiles();
     Form<frmMapNewArea>();
@@ -214,10 +229,13 @@ void frmMap::Form_QueryUnload(int)
     WriteIni(u"form"_s, u"vertical"_s, boolText(Vertical), file);
     WriteIni(u"form"_s, u"toolbar"_s, boolText(ShowToolbar), file);
     WriteIni(u"form"_s, u"statusbar"_s, boolText(ShowStatusBar), file);
-    if (Vertical)
-        WriteIni(u"form"_s, u"splitv"_s, QString::number(imgSplit->x()), file);
-    else
-        WriteIni(u"form"_s, u"splith"_s, QString::number(imgSplit->y()), file);
+    // A window closed before it was ever laid out has no splitter place worth keeping.
+    if (!splitUnset) {
+        if (Vertical)
+            WriteIni(u"form"_s, u"splitv"_s, QString::number(imgSplit->x()), file);
+        else
+            WriteIni(u"form"_s, u"splith"_s, QString::number(imgSplit->y()), file);
+    }
     SaveFormPos(*this);
 }
 

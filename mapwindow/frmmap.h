@@ -35,6 +35,7 @@ public:
     frmMap();
 
     void Form_Load();
+    /// A first start: about two thirds of the available screen, centred.
     QRect designFrameTwips() const override;
 
     /// Draws the outline of every area in RectColor.
@@ -50,6 +51,7 @@ public:
     QFrame *picMap = nullptr;
     QWidget *picMapInside = nullptr; // picMap's area inside its border; parent of picPic
     PictureBox *picPic = nullptr;
+    QLabel *lblEmptyPane = nullptr; // how to begin, while no picture is open
     VbScrollBar *scrH = nullptr;
     VbScrollBar *scrV = nullptr;
     QWidget *imgSplit = nullptr;
@@ -199,16 +201,18 @@ private:
     /// as the scroll bars allow; the scroll bars are ranged to the new size.
     void zoomTo(int step, QPointF anchor);
 
-    /// The splitter position stored under key; a missing or malformed one is half the client
-    /// area, which a hidden window only knows at its first resize.
+    /// The splitter position stored under key; a missing or malformed one gives the picture
+    /// two thirds of the client area, which a hidden window only knows at its first resize.
     int storedSplit(const QString &key);
+    /// The splitter's place when none is stored: left edge for portrait, top for landscape.
+    QPoint firstSplit() const;
     /// Keeps the splitter 40 pixels from the client area's sides and 80 from its top and
     /// bottom, so that both panes stay in the window.
     void limitSplitter();
 
     bool splitUnset = false;
-    /// At the design placement, which frames the design client area: the frame is only known
-    /// once the window system has framed the window.
+    /// At the first-start placement, which is an outer frame: the frame's borders are only
+    /// known once the window system has framed the window.
     bool designPlaced = false;
     QString skinCodeFolder; // of the last skin code opened or saved
 

@@ -66,6 +66,16 @@ void frmMap::createControls()
     picPic->setObjectName(u"picPic"_s);
     picPic->setGeometry(0, 0, 0, 0);
     picPic->hide();
+    picPic->installEventFilter(this);
+    // Says where to begin while the pane is empty; presses, moves and drops reach the pane.
+    lblEmptyPane = new QLabel(u"Open a skin picture with File > Open (Ctrl+O), or drop one here"_s,
+                              picMapInside);
+    lblEmptyPane->setObjectName(u"lblEmptyPane"_s);
+    lblEmptyPane->setAlignment(Qt::AlignCenter);
+    lblEmptyPane->setWordWrap(true);
+    lblEmptyPane->setMargin(8);
+    lblEmptyPane->setForegroundRole(QPalette::PlaceholderText);
+    lblEmptyPane->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(picPic, &PictureBox::MouseDown, this, &frmMap::picPic_MouseDown);
     connect(picPic, &PictureBox::MouseMove, this, &frmMap::picPic_MouseMove);
 
@@ -143,6 +153,7 @@ void frmMap::SizeControls()
         txtMap->setGeometry(0, m + SplitterThickness, w, B - m - SplitterThickness);
     }
     picMapInside->setGeometry(picMap->contentsRect());
+    lblEmptyPane->setGeometry(picMapInside->rect());
 }
 
 void frmMap::SetScrollBars()
@@ -173,7 +184,7 @@ void frmMap::Form_Resize()
     // Qt's minimum size keeps the frame at 6000 x 4000 twips or more.
     if (!isMinimized()) {
         if (splitUnset) {
-            imgSplit->move(client->width() / 2, client->height() / 2);
+            imgSplit->move(firstSplit());
             splitUnset = false;
         }
         limitSplitter();
@@ -287,6 +298,8 @@ bool frmMap::eventFilter(QObject *watched, QEvent *event)
             picMap_MouseMove();
         else if (watched == txtMap->viewport())
             txtMap_MouseMove();
+    } else if (watched == picPic && (type == QEvent::Show || type == QEvent::Hide)) {
+        lblEmptyPane->setVisible(picPic->isHidden());
     } else if (watched == picStatusBar && (type == QEvent::LayoutRequest || type == QEvent::Show)) {
         // The labels size themselves to their text. Qt asks for no layout while the strip is
         // hidden, so a text set then is measured as the strip shows.

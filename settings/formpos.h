@@ -17,7 +17,7 @@ public:
     virtual QString formName() const = 0;
     /// The outer frame (title bar and borders included) in twips.
     virtual QRect frameTwips() const = 0;
-    /// The design placement, used for every piece that is missing or malformed in the file.
+    /// The placement of a first start, used for every piece missing or malformed in the file.
     virtual QRect designFrameTwips() const = 0;
     virtual int formState() const = 0;
     virtual void setFormState(int state) = 0;

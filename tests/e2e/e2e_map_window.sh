@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# The map window's life as the user sees it: start at the design size, move, switch to
-# portrait, drag the splitter, close with Alt+F4; the settings sit beside the program and the
-# next start comes back in place; File > Exit (Ctrl+E) writes nothing.
+# The map window's life as the user sees it: a first start at two thirds of the screen, in
+# portrait with the status strip, move, drag the splitter, close with Alt+F4; the settings sit
+# beside the program and the next start comes back in place; File > Exit (Ctrl+E) writes
+# nothing.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_x wm
 e2e_install "$1"
 
-# Without settings the client area below the menu bar is the design's 503 x 235 pixels, and
-# the splitter starts at half its height.
+# Without settings the window's frame takes two thirds of the 1280 x 800 screen, centred, the
+# picture pane at the left of a splitter at two thirds of the width, the status strip below.
 e2e_start
 wid=$(e2e_wait_window "$E2E_TITLE")
-_design_width() { [ "$(e2e_geometry "$wid" | cut -d' ' -f3)" = 503 ]; }
-e2e_until "$E2E_WAIT" _design_width || e2e_fail "client area at $(e2e_geometry "$wid"), not 503 wide"
+_first_start() {
+    local x y w h
+    read -r x y w h < <(e2e_geometry "$wid")
+    [ "$w" -gt 833 ] && [ "$w" -le 853 ] && [ "$h" -gt 480 ] && [ "$h" -le 533 ] &&
+        [ $((x + w / 2 - 640)) -ge -2 ] && [ $((x + w / 2 - 640)) -le 2 ] &&
+        [ $((y + h / 2 - 400)) -ge -20 ] && [ $((y + h / 2 - 400)) -le 20 ]
+}
+e2e_until "$E2E_WAIT" _first_start || e2e_fail "a first start at $(e2e_geometry "$wid")"
+e2e_wait_placed "$wid"
+width=$(e2e_geometry "$wid" | cut -d' ' -f3)
 e2e_close_window "$wid"
 e2e_wait_exit || e2e_fail "the program did not end after the close"
-[ "$(e2e_ini form splith)" = 117 ] || e2e_fail "splith is \"$(e2e_ini form splith)\", not 117"
+[ "$(e2e_ini form vertical)" = True ] || e2e_fail "a first start not in portrait"
+[ "$(e2e_ini form statusbar)" = True ] || e2e_fail "a first start without the status strip"
+[ "$(e2e_ini form splitv)" = $((width * 2 / 3)) ] ||
+    e2e_fail "splitv is \"$(e2e_ini form splitv)\", not two thirds of $width"
 rm "$E2E_INI"
 
 e2e_start
@@ -26,10 +38,9 @@ e2e_focus "$wid"
 xdotool windowmove --sync "$wid" 120 90
 e2e_wait_placed "$wid"
 read -r x0 y0 w0 h0 < <(e2e_geometry "$wid")
-e2e_key "$wid" ctrl+p
 
-# Portrait starts with the splitter at half the width; its left edge follows the cursor.
-split=$((w0 / 2))
+# The splitter's left edge follows the cursor.
+split=$((w0 * 2 / 3))
 e2e_move_to "$wid" $((split + 2)) 150
 xdotool mousedown 1
 e2e_move_to "$wid" $((split + 30)) 150
@@ -59,7 +70,7 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 [ -f "$E2E_INI" ] || e2e_fail "no mapconfig.ini beside the program"
 [ "$(e2e_ini form vertical)" = True ] || e2e_fail "vertical not stored as True"
 [ "$(e2e_ini form toolbar)" = False ] || e2e_fail "toolbar not stored as False"
-[ "$(e2e_ini form statusbar)" = False ] || e2e_fail "statusbar not stored as False"
+[ "$(e2e_ini form statusbar)" = True ] || e2e_fail "statusbar not stored as True"
 [ "$(e2e_ini form splitv)" = $((split + 62)) ] || e2e_fail "splitv not stored at close"
 [ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "windowstate not stored as 0"
 grep -q '^VERTICAL=True' "$E2E_INI" || e2e_fail "keys are not stored upper-cased"

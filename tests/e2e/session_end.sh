@@ -29,7 +29,7 @@ terminate() {
     ended SIGTERM
 }
 
-e2e_log "SIGTERM in portrait with the status strip"
+e2e_log "SIGTERM in landscape without the status strip"
 e2e_start
 map=$(e2e_wait_window "$E2E_TITLE")
 e2e_key "$map" ctrl+l ctrl+z
@@ -38,10 +38,10 @@ handled
 # writes.
 rm "$E2E_INI"
 terminate
-[ "$(e2e_ini form vertical)" = True ] || e2e_fail "the orientation was not stored"
-[ "$(e2e_ini form statusbar)" = True ] || e2e_fail "the status strip was not stored"
+[ "$(e2e_ini form vertical)" = False ] || e2e_fail "the orientation was not stored"
+[ "$(e2e_ini form statusbar)" = False ] || e2e_fail "the status strip was not stored"
 [ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "the placement was not stored"
-[ -n "$(e2e_ini form splitv)" ] || e2e_fail "the splitter was not stored"
+[ -n "$(e2e_ini form splith)" ] || e2e_fail "the splitter was not stored"
 
 e2e_log "SIGTERM while the Open chooser is up"
 e2e_start
@@ -50,7 +50,7 @@ e2e_key "$map" ctrl+l
 e2e_key "$map" ctrl+o
 e2e_wait_window "Open Image" >/dev/null
 terminate
-[ "$(e2e_ini form vertical)" = False ] || e2e_fail "the orientation was not stored"
+[ "$(e2e_ini form vertical)" = True ] || e2e_fail "the orientation was not stored"
 e2e_log "a logout through the session manager"
 python3 "$(dirname "$0")/session_manager.py" "$E2E_TMP/manager" "$E2E_TMP/logout" \
     >"$E2E_TMP/manager.log" 2>&1 &
@@ -64,7 +64,7 @@ handled
 rm "$E2E_INI"
 touch "$E2E_TMP/logout"
 ended "the logout"
-[ "$(e2e_ini form vertical)" = True ] || e2e_fail "the orientation was not stored at the logout"
-[ "$(e2e_ini form statusbar)" = False ] || e2e_fail "the status strip was not stored"
+[ "$(e2e_ini form vertical)" = False ] || e2e_fail "the orientation was not stored at the logout"
+[ "$(e2e_ini form statusbar)" = True ] || e2e_fail "the status strip was not stored"
 [ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "the placement was not stored"
 e2e_log "passed"

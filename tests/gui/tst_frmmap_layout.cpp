@@ -19,9 +19,12 @@ namespace {
 
 constexpr QSize Client(600, 400);
 
-// The map window shown with a client area of exactly Client and 17-pixel scroll bars.
+// The map window shown in landscape without strips, as stored, with a client area of exactly
+// Client and 17-pixel scroll bars.
 frmMap &openMap()
 {
+    WriteIni(u"form"_s, u"vertical"_s, u"False"_s, ConfigPath());
+    WriteIni(u"form"_s, u"statusbar"_s, u"False"_s, ConfigPath());
     frmMap &map = showMap();
     map.resize(map.size() + Client - map.client->size());
     if (!QTest::qWaitFor([&] { return map.client->size() == Client; }))

@@ -1,3 +1,4 @@
+#include "filecommands.h"
 #include "frmmap.h"
 #include "frmmapnewarea.h"
 #include "guitest.h"
@@ -7,10 +8,12 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -44,8 +47,16 @@ QStringList configLines()
 const QString Placement = u"[frmMappos]\nWINDOWSTATE=%1\nLEFT=1500\nTOP=1200\n"
                           u"WIDTH=9000\nHEIGHT=6000\n"_s;
 constexpr QRect StoredFrame(1500, 1200, 9000, 6000);
-constexpr int DefaultSplit = -1; // half the client area, within the limits
+constexpr int DefaultSplit = -1; // two thirds of the client area, within the limits
 constexpr int BeyondSplit = -2;  // 40 pixels from the right edge
+
+// The map window as a start in landscape without strips, as stored, leaves it.
+frmMap &showStoredLandscape()
+{
+    WriteIni(u"form"_s, u"vertical"_s, u"False"_s, ConfigPath());
+    WriteIni(u"form"_s, u"statusbar"_s, u"False"_s, ConfigPath());
+    return showMap();
+}
 
 } // namespace
 
@@ -61,7 +72,8 @@ private slots:
     void menuBar();
     void startUp_data();
     void startUp();
-    void designPlacement();
+    void firstStart();
+    void closedBeforeLaidOutKeepsNoSplitter();
     void orientationCommand();
     void stripCommands();
     void codePaneYieldsMenuShortcuts();
@@ -129,7 +141,9 @@ void TestFrmMapLife::menuBar()
     QTEST(action->text(), "caption");
     QTEST(action->shortcut(), "shortcut");
     QTEST(action->isEnabled(), "enabled");
-    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid");
+    // A first start shows portrait with the status strip.
+    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation1" || name == u"mnuViewToolbars1" ||
+                                      name == u"mnuViewPixelGrid");
 
     QStringList titles;
     for (const QAction *menu : map.menuBar()->actions())
@@ -157,7 +171,7 @@ void TestFrmMapLife::startUp_data()
     QTest::addColumn<bool>("statusbar");
     QTest::addColumn<int>("split");
     QTest::addColumn<int>("state");
-    QTest::addColumn<bool>("storedFrame"); // otherwise the design placement
+    QTest::addColumn<bool>("storedFrame"); // otherwise the first start's placement
 
     QTest::newRow("complete, portrait")
         << Placement.arg(0) +
@@ -167,28 +181,36 @@ void TestFrmMapLife::startUp_data()
         << Placement.arg(0) +
                u"[form]\nVERTICAL=false\nTOOLBAR=TRUE\nSTATUSBAR=-1\nSPLITV=300\nSPLITH=150\n"_s
         << false << true << true << 150 << 0 << true;
-    QTest::newRow("empty file") << u""_s << false << false << false << DefaultSplit << 0 << false;
-    QTest::newRow("missing file") << QString() << false << false << false << DefaultSplit << 0
+    QTest::newRow("complete, landscape without strips")
+        << Placement.arg(0) +
+               u"[form]\nVERTICAL=False\nTOOLBAR=False\nSTATUSBAR=False\nSPLITH=150\n"_s
+        << false << false << false << 150 << 0 << true;
+    // A first start, and every view option missing or malformed: portrait with the status strip.
+    QTest::newRow("empty file") << u""_s << true << false << true << DefaultSplit << 0 << false;
+    QTest::newRow("missing file") << QString() << true << false << true << DefaultSplit << 0
                                   << false;
     QTest::newRow("malformed values")
-        << u"[frmMappos]\nWINDOWSTATE=normal\nLEFT=x\nTOP=\nWIDTH=wide\nHEIGHT=1e3\n"
-           u"[form]\nVERTICAL=maybe\nTOOLBAR=yes\nSTATUSBAR=\nSPLITH=70000\n"_s
-        << false << false << false << DefaultSplit << 0 << false;
-    QTest::newRow("minimized") << Placement.arg(1) << false << false << false << DefaultSplit << 1
+        << u"[frmMappos]\nWINDOWSTATE=normal\nLEFT=x\nTOP=\nWIDTH=wide\nHEIGHT=tall\n"
+           u"[form]\nVERTICAL=maybe\nTOOLBAR=yes\nSTATUSBAR=\nSPLITV=70000\n"_s
+        << true << false << true << DefaultSplit << 0 << false;
+    QTest::newRow("only the orientation stored")
+        << Placement.arg(0) + u"[form]\nVERTICAL=False\n"_s << false << false << true
+        << DefaultSplit << 0 << true;
+    QTest::newRow("minimized") << Placement.arg(1) << true << false << true << DefaultSplit << 1
                                << true;
-    QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nSPLITH=150\n"_s << false << false
-                               << false << 150 << 2 << true;
+    QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nVERTICAL=0\nSPLITH=150\n"_s << false
+                               << false << true << 150 << 2 << true;
     // The limits and the default apply to the maximized client, not to the stored normal one.
     QTest::newRow("maximized, splitter below the normal client")
-        << Placement.arg(2) + u"[form]\nSPLITH=450\n"_s << false << false << false << 450 << 2
-        << true;
+        << Placement.arg(2) + u"[form]\nVERTICAL=0\nSPLITH=450\n"_s << false << false << true << 450
+        << 2 << true;
     QTest::newRow("maximized, no splitter")
-        << Placement.arg(2) << false << false << false << DefaultSplit << 2 << true;
+        << Placement.arg(2) << true << false << true << DefaultSplit << 2 << true;
     QTest::newRow("off-screen")
         << u"[frmMappos]\nWINDOWSTATE=0\nLEFT=-300000\nTOP=-300000\nWIDTH=9000\nHEIGHT=6000\n"_s
-        << false << false << false << DefaultSplit << 0 << false;
+        << true << false << true << DefaultSplit << 0 << false;
     QTest::newRow("splitter beyond the window")
-        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << false << false
+        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << false << true
         << BeyondSplit << 0 << true;
 }
 
@@ -224,7 +246,9 @@ void TestFrmMapLife::startUp()
         QCOMPARE(map.picStatusBar->isVisible(), statusbar);
         const int at = vertical ? map.imgSplit->x() : map.imgSplit->y();
         if (split == DefaultSplit) {
-            QCOMPARE(at, std::clamp(map.client->height() / 2, 80, map.client->height() - 80));
+            const QSize client = map.client->size();
+            QCOMPARE(at, vertical ? std::clamp(client.width() * 2 / 3, 40, client.width() - 40)
+                                  : std::clamp(client.height() * 2 / 3, 80, client.height() - 80));
         } else if (split == BeyondSplit) {
             QCOMPARE(at, map.client->width() - 40);
         } else {
@@ -234,34 +258,64 @@ void TestFrmMapLife::startUp()
     QCOMPARE(ReadIni(u"frmMappos"_s, u"windowstate"_s, ConfigPath()), QString::number(state));
 
     map.setFormState(FormPlacement::Normal);
-    // The design placement is worked out around the framed window's client area.
     QTRY_COMPARE(map.frameTwips(), storedFrame ? StoredFrame : map.designFrameTwips());
     if (!storedFrame)
-        QCOMPARE(map.client->width(), 503);
+        QCOMPARE(map.frameGeometry().size(), map.screen()->availableGeometry().size() * 2 / 3);
     QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"width"_s, ConfigPath()),
                  QString::number(map.frameTwips().width()));
 }
 
-void TestFrmMapLife::designPlacement()
+void TestFrmMapLife::firstStart()
 {
     frmMap &map = showMap();
     QVERIFY(map.frameGeometry() != map.geometry()); // framed, as under a window manager
-    QTRY_COMPARE(map.client->width(), 503);
-    QCOMPARE(map.client->y(), map.menuBar()->height());
-    // 235 pixels of client area make a frame lower than 4000 twips, which wins.
-    QVERIFY(map.client->height() > 235);
-    QVERIFY(map.frameTwips().height() >= 4000);
-    QVERIFY(map.frameTwips().height() < 4000 + 15);
     const QRect screen = map.screen()->availableGeometry();
+    QTRY_COMPARE(map.frameGeometry().size(), screen.size() * 2 / 3);
     QVERIFY(qAbs(map.frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(map.frameGeometry().center().y() - screen.center().y()) <= 1);
+    QCOMPARE(map.client->y(), map.menuBar()->height());
     QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"width"_s, ConfigPath()),
                  QString::number(map.frameTwips().width()));
+
+    // Portrait, the picture pane the larger, the read-out at the right of the status strip.
+    QVERIFY(map.Vertical);
+    QCOMPARE(map.imgSplit->x(), map.client->width() * 2 / 3);
+    QVERIFY(!map.picToolBar->isVisible());
+    QVERIFY(map.picStatusBar->isVisible());
+    QVERIFY(map.lblMap[1]->isVisible());
+    QCOMPARE(map.lblMap[1]->geometry().right(), map.client->width() - 5);
+
+    // The empty pane says how to begin, until a picture is open.
+    QCOMPARE(map.lblEmptyPane->text(),
+             u"Open a skin picture with File > Open (Ctrl+O), or drop one here"_s);
+    QVERIFY(map.lblEmptyPane->isVisible());
+    QCOMPARE(map.lblEmptyPane->geometry(), map.picPic->parentWidget()->rect());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"skin.bmp"_s);
+    QVERIFY(QImage(60, 40, QImage::Format_RGB32).save(path));
+    map.openPath(path);
+    nameAuthor();
+    QVERIFY(map.picPic->isVisible());
+    QVERIFY(!map.lblEmptyPane->isVisible());
+}
+
+void TestFrmMapLife::closedBeforeLaidOutKeepsNoSplitter()
+{
+    frmMap &map = Form<frmMap>();
+    userCloseEvent(&map); // as SIGTERM may, before the window is ever shown
+    QVERIFY(ProgramEnded());
+    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"True"_s);
+    QCOMPARE(ReadIni(u"form"_s, u"splitv"_s, ConfigPath()), QString());
+
+    RestartProgram();
+    Unload<frmMap>();
+    frmMap &next = showMap();
+    QCOMPARE(next.imgSplit->x(), next.client->width() * 2 / 3);
 }
 
 void TestFrmMapLife::orientationCommand()
 {
-    writeConfig(u"[form]\nSPLITV=300\nSPLITH=150\n"_s);
+    writeConfig(u"[form]\nVERTICAL=False\nSTATUSBAR=False\nSPLITV=300\nSPLITH=150\n"_s);
     frmMap &map = showMap();
     QVERIFY(!map.Vertical);
 
@@ -287,12 +341,12 @@ void TestFrmMapLife::orientationCommand()
     QVERIFY(map.Vertical);
     QCOMPARE(map.scrV->maximum(), 1000 - map.picMap->contentsRect().height());
     QCOMPARE(map.scrH->maximum(), 1000 - map.picMap->contentsRect().width());
-    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), QString()); // written at close
+    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"False"_s); // written at close
 }
 
 void TestFrmMapLife::stripCommands()
 {
-    frmMap &map = showMap();
+    frmMap &map = showStoredLandscape();
     const QSize pane = map.picMap->contentsRect().size();
     map.picPic->setPicture(QImage(pane + QSize(40, 40), QImage::Format_RGB32));
     map.SetScrollBars();
@@ -324,7 +378,7 @@ void TestFrmMapLife::stripCommands()
 
 void TestFrmMapLife::codePaneYieldsMenuShortcuts()
 {
-    frmMap &map = showMap();
+    frmMap &map = showStoredLandscape();
     map.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&map));
     map.txtMap->setFocus();
@@ -368,7 +422,7 @@ void TestFrmMapLife::closeWritesInOrder()
     QFETCH(bool, vertical);
     QFETCH(int, state);
 
-    frmMap &map = showMap();
+    frmMap &map = showStoredLandscape();
     if (vertical)
         map.mnuViewOrientation[1]->trigger();
     map.mnuViewToolbars[1]->trigger();
@@ -407,7 +461,7 @@ void TestFrmMapLife::closingEndsProgramWithOtherWindowsOpen()
     QVERIFY(ProgramEnded());
     QVERIFY(!dialog.isVisible());
     QVERIFY(!map.isVisible());
-    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"False"_s);
+    QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"True"_s);
     QCOMPARE(ReadIni(u"frmMapNewAreapos"_s, u"windowstate"_s, ConfigPath()), QString());
 }
 

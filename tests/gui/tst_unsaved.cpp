@@ -134,7 +134,7 @@ void tst_Unsaved::promptBeforeDropping()
         map->mapOpened();
     QCOMPARE(map->hasUnsavedChanges(), unsaved);
     QCOMPARE(HasRecovery(RecoveryFolder()), unsaved);
-    WriteIni(u"form"_s, u"vertical"_s, u"True"_s, ConfigPath()); // the close writes False
+    WriteIni(u"form"_s, u"vertical"_s, u"False"_s, ConfigPath()); // the close writes True
     const QByteArray ini = fileBytes(ConfigPath());
     const MapShot before = MapShot::now();
 
@@ -183,7 +183,7 @@ void tst_Unsaved::promptBeforeDropping()
     QCOMPARE(ProgramEnded(), ends);
     QVERIFY(MapShot::now() == before);
     if (ends && command == u"close")
-        QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"False"_s);
+        QCOMPARE(ReadIni(u"form"_s, u"vertical"_s, ConfigPath()), u"True"_s);
     else if (saved) // a save puts the file on the recent list, and writes nothing else
         QCOMPARE(fileBytes(ConfigPath()), ini + "[recent]\r\nFILE1=" + savedFile.toUtf8() + "\r\n");
     else

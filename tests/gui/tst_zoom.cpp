@@ -535,7 +535,7 @@ void tst_Zoom::zoomIsNotStored()
     for (const QByteArray &line : file.readAll().split('\n'))
         keys.append(QString::fromLatin1(line.trimmed().split('=').at(0)));
     QCOMPARE(keys, (QStringList{u"[form]"_s, u"VERTICAL"_s, u"TOOLBAR"_s, u"STATUSBAR"_s,
-                                u"SPLITH"_s, u"[frmMappos]"_s, u"WINDOWSTATE"_s, u"LEFT"_s,
+                                u"SPLITV"_s, u"[frmMappos]"_s, u"WINDOWSTATE"_s, u"LEFT"_s,
                                 u"TOP"_s, u"WIDTH"_s, u"HEIGHT"_s, u""_s}));
 }
 

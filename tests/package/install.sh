@@ -19,7 +19,9 @@ cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || {
 cd "$tmp/prefix"
 
 expected="bin/plindar-maker
-share/applications/$id.desktop"
+share/applications/$id.desktop
+share/doc/plindar-maker/copyright
+share/man/man1/plindar-maker.1.gz"
 for size in 16 32 48 64 128 256; do
     expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/$id.png"
 done
