@@ -267,9 +267,6 @@ void frmMap::ShowRects()
         picPic->DrawRect(QPointF(c[Col::X1], c[Col::Y1]), QPointF(c[Col::X2], c[Col::Y2]),
                          RectColor);
     }
-    // Every change of the areas is drawn here, also the alignment's preview.
-    if (frmMapAreaList *list = Loaded<frmMapAreaList>())
-        list->follow();
 }
 
 bool frmMap::eventFilter(QObject *watched, QEvent *event)
