@@ -46,7 +46,7 @@ void SixtyAreas(frmMap &map)
     RectCount = MaxRects;
     map.Drawing = false;
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
-    map.mapOpened();
+    map.document().opened();
     map.ShowRects();
 }
 
@@ -56,21 +56,21 @@ void UndoRedoStep(benchmark::State &state)
 {
     frmMap &map = ShownMap();
     SixtyAreas(map);
-    const MapRecord before = map.mapRecord();
+    const MapRecord before = map.document().record();
     Rects[MaxRects][Col::Hotspot] = QStringLiteral("quit");
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
-    map.commitChange(QStringLiteral("Rename Area"), before);
+    map.document().commit(QStringLiteral("Rename Area"), before);
     bool undo = true;
     for (auto _ : state) {
         if (undo)
-            map.undoStack->undo();
+            map.document().undoStack()->undo();
         else
-            map.undoStack->redo();
+            map.document().undoStack()->redo();
         undo = !undo;
         QCoreApplication::processEvents();
     }
     state.counters["areas"] = RectCount;
-    map.mapOpened();
+    map.document().opened();
 }
 BENCHMARK(UndoRedoStep)->Unit(benchmark::kMicrosecond);
 
@@ -78,7 +78,7 @@ void RecoveryWrite(benchmark::State &state)
 {
     frmMap &map = ShownMap();
     SixtyAreas(map);
-    const Recovery recovery{map.mapRecord(), QDateTime::currentDateTimeUtc()};
+    const Recovery recovery{map.document().record(), QDateTime::currentDateTimeUtc()};
     const QString folder = QDir(Folder).filePath(QStringLiteral("recovery"));
     QString error;
     for (auto _ : state) {
@@ -88,7 +88,7 @@ void RecoveryWrite(benchmark::State &state)
         }
     }
     state.counters["bytes"] = double(SerializeRecovery(recovery).size());
-    map.mapOpened();
+    map.document().opened();
 }
 BENCHMARK(RecoveryWrite)->Unit(benchmark::kMicrosecond);
 
@@ -138,7 +138,7 @@ void PointerMoveListRatio(benchmark::State &state)
     map.Drawing = false;
     Unload<frmMapAreaList>();
     map.picPic->setMarks({}, 0);
-    map.mapOpened();
+    map.document().opened();
 }
 BENCHMARK(PointerMoveListRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 

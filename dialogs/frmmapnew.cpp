@@ -2,12 +2,10 @@
 
 #include "frmmap.h"
 #include "mapdata.h"
-#include "skincode.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -116,8 +114,8 @@ void frmMapNew::acceptMap()
     MapInfo[2] = txtMapNew[0]->text();
     SaveFormPos(*this);
     frmMap &map = Form<frmMap>();
-    map.txtMap->setPlainText(HeaderLines() + ImageLine());
-    map.mapOpened();
+    map.document().rebuildCode();
+    map.document().opened();
     close();
     SetFormEnabled(&map, true);
 }
@@ -128,6 +126,6 @@ void frmMapNew::closeMap()
     close();
     frmMap &map = Form<frmMap>();
     map.picPic->hide();
-    map.mapOpened();
+    map.document().opened();
     SetFormEnabled(&map, true);
 }

@@ -2,14 +2,12 @@
 
 #include "frmmap.h"
 #include "mapdata.h"
-#include "skincode.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -39,11 +37,6 @@ constexpr std::array<BoxColumn, 5> BoxColumns{{{0, 4}, {3, 5}, {4, 6}, {2, 7}, {
 
 constexpr int HotspotBox = 4;
 constexpr int NumberLabel = 5;
-
-void RebuildCodePane()
-{
-    Form<frmMap>().txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
-}
 
 } // namespace
 
@@ -141,19 +134,19 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         SaveFormPos(*this);
         hide();
         SetFormEnabled(&map, true);
-        RebuildCodePane();
-        map.commitChange(u"New Area"_s, map.newAreaBefore);
+        map.document().rebuildCode();
+        map.document().commit(u"New Area"_s, map.document().newAreaBefore);
         break;
     case 2: {
-        const MapRecord before = map.mapRecord();
+        const MapRecord before = map.document().record();
         StoreBoxes(scrMapNewArea->value());
         SetPropertiesMode(false);
         SaveFormPos(*this);
         hide();
         SetFormEnabled(&map, true);
         BringToFront(&map);
-        RebuildCodePane();
-        map.commitChange(u"Rename Area"_s, before);
+        map.document().rebuildCode();
+        map.document().commit(u"Rename Area"_s, before);
         break;
     }
     case 0:
@@ -164,6 +157,8 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
             for (int column : {Col::X1, Col::Y1, Col::X2, Col::Y2})
                 Rects[RectCount][column].clear();
             --RectCount;
+            // The outline given up goes at once, not at the next redraw.
+            map.document().areasEdited();
         }
         SaveFormPos(*this);
         hide();

@@ -4,12 +4,10 @@
 #include "frmmap.h"
 #include "mapdata.h"
 #include "numbers.h"
-#include "skincode.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -203,10 +201,10 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
     redraw();
 }
 
+// The map window paints the picture afresh and draws the areas on it, as ShowRects does.
 void frmMapNewAreaAlignment::redraw()
 {
-    Form<frmMap>().picPic->PaintPicture();
-    ShowRects();
+    Form<frmMap>().document().areasEdited();
 }
 
 void frmMapNewAreaAlignment::setValueLabel(int index, int value)
@@ -268,9 +266,9 @@ void frmMapNewAreaAlignment::finishAlignment(bool cancel)
         // The preview still shows the abandoned positions.
         redraw();
     }
-    frmMap &map = Form<frmMap>();
-    map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
+    MapDocument &document = Form<frmMap>().document();
+    document.rebuildCode();
     if (!cancel)
-        map.commitChange(u"Alignment"_s, map.alignmentBefore);
+        document.commit(u"Alignment"_s, document.alignmentBefore);
     SaveFormPos(*this);
 }

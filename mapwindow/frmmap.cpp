@@ -31,7 +31,8 @@ QString boolText(bool value)
 // A first start, or an option missing: what an author needs to begin. Portrait gives the
 // picture the full height of a wide screen, and the status strip shows the corners.
 constexpr bool FirstStartPortrait = true;
-constexpr bool FirstStartToolbar = false;
+// The tool strip holds the tools: without it nobody would find them.
+constexpr bool FirstStartToolbar = true;
 constexpr bool FirstStartStatusBar = true;
 
 bool storedOption(const QString &key, bool firstStart)
@@ -79,6 +80,7 @@ void frmMap::createMenus()
     QMenu *mnuEdit = menuBar()->addMenu(u"&Edit"_s);
     mnuEdit->setObjectName(u"mnuEdit"_s);
     createHistory(mnuEdit);
+    createTools(mnuEdit);
     mnuEditSelection =
         item(mnuEdit, "mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     mnuEditAreaProperties =
@@ -253,6 +255,10 @@ void frmMap::changeEvent(QEvent *event)
 {
     VbForm::changeEvent(event);
     // The list works on the map: a dialog that holds the map holds the list too.
+    // A drag or band under way ends where it is as the window loses the input.
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        finishGesture();
     if (event->type() == QEvent::EnabledChange) {
         if (QWidget *list = Loaded<frmMapAreaList>())
             list->setEnabled(isEnabled());

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "commondialog.h"
+#include "mapdocument.h"
 #include "picturebox.h"
-#include "recovery.h"
 #include "toolkit.h"
 
 #include <QMainWindow>
 
 #include <array>
 
+class AdjustTool;
+class DrawTool;
+class PictureOverlay;
+class PictureTool;
 class QAction;
 class QLabel;
 class QFrame;
 class QMenu;
 class QPlainTextEdit;
-class QTimer;
-class QUndoStack;
 
 /// The caption of the map window and of its messages.
 inline const QString ProgramName = QStringLiteral("Varnok Plindar Maker");
@@ -40,6 +42,9 @@ public:
 
     /// Draws the outline of every area in RectColor.
     void ShowRects();
+    /// Shows the chosen areas on the picture: their handles while adjusting, else marks while
+    /// the area list shows them.
+    void showChoice();
     void SizeControls();
     void SetScrollBars();
 
@@ -69,6 +74,8 @@ public:
     QAction *mnuEditRedo = nullptr;
     QAction *mnuEditSelection = nullptr;
     QAction *mnuEditAreaProperties = nullptr;
+    QAction *mnuEditDrawAreas = nullptr;
+    QAction *mnuEditAdjustAreas = nullptr;
     std::array<QAction *, 2> mnuViewOrientation{};
     std::array<QAction *, 2> mnuViewToolbars{};
     QAction *mnuviewShips = nullptr;
@@ -119,29 +126,14 @@ public:
     /// The last maps opened or saved, newest first, between two separators in File.
     QList<QAction *> mnuRecent;
 
-    // The map's history, its saved state and its recovery file
+    /// The map on show: its areas, history, saved state, recovery file and chosen areas.
+    MapDocument &document() const { return *doc; }
     enum class DropReason { Closing, OpeningPicture };
     /// Asks whether to save unsaved work first; false when the author cancels or the save
     /// fails, and the map must stay.
     bool maySafelyDropMap(DropReason reason);
-    bool hasUnsavedChanges() const;
-    /// The map data with the code pane's text.
-    MapRecord mapRecord() const;
-    /// One undo step from before to the map as it is now; none when nothing changed.
-    void commitChange(const QString &name, const MapRecord &before);
-    /// Puts the map back as it was recorded and redraws it.
-    void restoreMap(const MapRecord &map);
-    /// A new map is on show: no history, nothing unsaved, no recovery file; file is the skin
-    /// code it came from, if any.
-    void mapOpened(const QString &file = {});
-    /// Removes the areas of the given rows; later areas move up. One undo step.
-    void deleteAreas(QList<int> rows);
     /// At start-up: offers the map a crash left behind.
     void offerRecovery();
-    QUndoStack *undoStack = nullptr;
-    /// The map before the area now being named was drawn, and before the alignment now open.
-    MapRecord newAreaBefore;
-    MapRecord alignmentBefore;
 
     void picPic_MouseDown(int button, int shift, float x, float y);
     void picPic_MouseMove(int button, int shift, float x, float y);
@@ -176,12 +168,23 @@ private:
 
     /// The undo stack and its Undo and Redo items at the top of the Edit menu.
     void createHistory(QMenu *mnuEdit);
+    /// The two tools, their radio items in the Edit menu and their buttons on the tool strip.
+    void createTools(QMenu *mnuEdit);
+    void chooseTool(PictureTool *chosen);
+    bool adjusting() const;
+    /// The number and hotspot name of the area under a picture surface position, beside it.
+    void showHover(QPointF widget);
+    void pictureDown(int button, int shift, float x, float y);
+    void pictureMove(int button, int shift, float x, float y);
+    void pictureUp(int button, int shift, float x, float y);
+    /// The picture's own events, seen first: true when one was taken.
+    bool pictureEvent(QEvent *event);
+    /// A press, drag or band under way ends where it is.
+    void finishGesture();
 
-    /// After every change: title, area list, recovery file.
-    void mapChanged();
     void updateTitle();
-    void keepRecovery();
-    void setPaneText(const QString &text);
+    /// Draws the areas afresh as the document changed them.
+    void areasChanged();
     void createZoomMenu(QMenu *mnuview);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
@@ -217,7 +220,10 @@ private:
     QString skinCodeFolder; // of the last skin code opened or saved
 
     std::int32_t colorBeforeArea = 0;
-    MapRecord savedMap;
-    QString savedFile;
-    QTimer *typingPause = nullptr;
+    MapDocument *doc = nullptr;
+    DrawTool *drawTool = nullptr;
+    AdjustTool *adjustTool = nullptr;
+    PictureTool *tool = nullptr;
+    PictureOverlay *overlay = nullptr;
+    QPointF pointerAt; // of the picture's last mouse event, in its own pixels
 };

@@ -32,8 +32,8 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
     }
 
     Drawing = false;
-    newAreaBefore = mapRecord();
-    newAreaBefore.rectColor = colorBeforeArea;
+    doc->newAreaBefore = doc->record();
+    doc->newAreaBefore.rectColor = colorBeforeArea;
     ++RectCount;
     if (RectCount > MaxRects) {
         QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
@@ -45,7 +45,7 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
     row[Col::Y1] = QString::number(StartY);
     row[Col::X2] = NumberText(x);
     row[Col::Y2] = NumberText(y);
-    ShowRects();
+    doc->areasEdited();
     SetFormEnabled(this, false);
     Form<frmMapNewArea>().show();
 }

@@ -149,6 +149,7 @@ void frmMap::startMap(QImage picture, const QString &path, const QString &title)
 {
     RectCount = 0;
     txtMap->clear();
+    doc->areasEdited();
     picPic->show();
     picPic->Cls();
     MapInfo[0] = path;
@@ -194,9 +195,7 @@ bool frmMap::mnuSave_Click()
     if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
         writeAll(file, *bytes) && file.commit()) {
         skinCodeSaved(CommonDialog1.FileName);
-        savedMap = mapRecord();
-        savedFile = CommonDialog1.FileName;
-        mapChanged();
+        doc->saved(CommonDialog1.FileName);
         // A hotspot name the reader would not know must not change silently.
         if (replaced > 0)
             QMessageBox::information(

@@ -2,62 +2,28 @@
 
 #include "frmmaparealist.h"
 #include "mapdata.h"
-#include "skincode.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTimer>
 #include <QUndoStack>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/// One change of the map, kept as the whole map before and after it.
-class MapChange : public QUndoCommand
-{
-public:
-    MapChange(frmMap *map, const QString &name, MapRecord before, MapRecord after)
-        : QUndoCommand(name), map(map), before(std::move(before)), after(std::move(after))
-    {}
-
-    void undo() override { map->restoreMap(before); }
-    void redo() override
-    {
-        // Pushed once the change is made: only a later redo has anything to put back.
-        if (done)
-            map->restoreMap(after);
-        done = true;
-    }
-
-private:
-    frmMap *map;
-    MapRecord before;
-    MapRecord after;
-    bool done = false;
-};
-
-} // namespace
-
 void frmMap::createHistory(QMenu *mnuEdit)
 {
-    undoStack = new QUndoStack(this);
+    doc = new MapDocument(txtMap->document(), this);
     // Ctrl+Z and Ctrl+Y belong to the View menu's strip items.
-    mnuEditUndo = undoStack->createUndoAction(this, u"&Undo"_s);
+    mnuEditUndo = doc->undoStack()->createUndoAction(this, u"&Undo"_s);
     mnuEditUndo->setObjectName(u"mnuEditUndo"_s);
     mnuEditUndo->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-    mnuEditRedo = undoStack->createRedoAction(this, u"&Redo"_s);
+    mnuEditRedo = doc->undoStack()->createRedoAction(this, u"&Redo"_s);
     mnuEditRedo->setObjectName(u"mnuEditRedo"_s);
     mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace)});
@@ -65,101 +31,34 @@ void frmMap::createHistory(QMenu *mnuEdit)
     mnuEdit->addAction(mnuEditRedo);
     mnuEdit->addSeparator();
 
-    typingPause = new QTimer(this);
-    typingPause->setSingleShot(true);
-    typingPause->setInterval(1000);
-    connect(typingPause, &QTimer::timeout, this, &frmMap::keepRecovery);
-    connect(txtMap, &QPlainTextEdit::textChanged, this, [this] {
-        updateTitle();
-        typingPause->start();
-        // The pane is rebuilt after the areas change, and emptied as another picture opens.
-        if (frmMapAreaList *list = Loaded<frmMapAreaList>())
-            list->follow();
-    });
+    connect(doc, &MapDocument::savedStateChanged, this, &frmMap::updateTitle);
+    connect(doc, &MapDocument::areasChanged, this, &frmMap::areasChanged);
+    connect(doc, &MapDocument::chosenChanged, this, &frmMap::showChoice);
 }
 
-MapRecord frmMap::mapRecord() const
+void frmMap::areasChanged()
 {
-    return MapRecord::current(txtMap->document()->toRawText());
-}
-
-bool frmMap::hasUnsavedChanges() const
-{
-    return !mapRecord().sameMap(savedMap);
-}
-
-void frmMap::commitChange(const QString &name, const MapRecord &before)
-{
-    MapRecord after = mapRecord();
-    if (after == before)
-        return;
-    undoStack->push(new MapChange(this, name, before, std::move(after)));
-    mapChanged();
-}
-
-void frmMap::restoreMap(const MapRecord &map)
-{
-    map.restore();
-    setPaneText(map.code);
     picPic->Cls();
     ShowRects();
-    mapChanged();
-}
-
-void frmMap::setPaneText(const QString &text)
-{
-    if (txtMap->document()->toRawText() != text)
-        txtMap->setPlainText(text);
-}
-
-void frmMap::mapOpened(const QString &file)
-{
-    undoStack->clear();
-    savedMap = mapRecord();
-    savedFile = file;
-    typingPause->stop();
-    RemoveRecovery(RecoveryFolder());
-    updateTitle();
-    if (frmMapAreaList *list = Loaded<frmMapAreaList>())
-        list->follow();
-}
-
-void frmMap::mapChanged()
-{
-    updateTitle();
-    keepRecovery();
-    if (frmMapAreaList *list = Loaded<frmMapAreaList>())
-        list->follow();
+    showChoice();
 }
 
 void frmMap::updateTitle()
 {
     // The plain caption while no map has been saved or changed.
     QString title = ProgramName;
-    if (!savedFile.isEmpty())
-        title += u" - "_s + QFileInfo(savedFile).fileName();
-    if (hasUnsavedChanges())
+    if (!doc->file().isEmpty())
+        title += u" - "_s + QFileInfo(doc->file()).fileName();
+    if (doc->hasUnsavedChanges())
         title += u'*';
     title += zoomTitle();
     if (windowTitle() != title)
         setWindowTitle(title);
 }
 
-void frmMap::keepRecovery()
-{
-    typingPause->stop();
-    if (!hasUnsavedChanges()) {
-        RemoveRecovery(RecoveryFolder());
-        return;
-    }
-    QString error;
-    // A failed write keeps the last good file; there is nothing better to do mid-edit.
-    WriteRecovery({mapRecord(), QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error);
-}
-
 bool frmMap::maySafelyDropMap(DropReason reason)
 {
-    if (!hasUnsavedChanges())
+    if (!doc->hasUnsavedChanges())
         return true;
     QMessageBox box(QMessageBox::Question, ProgramName,
                     reason == DropReason::Closing
@@ -188,33 +87,10 @@ void frmMap::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const bool keepWork = !asking && hasUnsavedChanges();
+    const bool keepWork = !asking && doc->hasUnsavedChanges();
     VbForm::closeEvent(event);
     if (event->isAccepted() && !keepWork)
         RemoveRecovery(RecoveryFolder());
-}
-
-void frmMap::deleteAreas(QList<int> rows)
-{
-    rows.removeIf([](int row) { return row < 1 || row > RectCount; });
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.isEmpty())
-        return;
-
-    const MapRecord before = mapRecord();
-    int kept = 0;
-    for (int row = 1; row <= RectCount; ++row) {
-        if (!std::binary_search(rows.cbegin(), rows.cend(), row))
-            Rects[++kept] = Rects[row];
-    }
-    for (int row = kept + 1; row <= RectCount; ++row)
-        Rects[row] = {};
-    RectCount = std::uint8_t(kept);
-    txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
-    picPic->Cls();
-    ShowRects();
-    commitChange(rows.size() == 1 ? u"Delete Area"_s : u"Delete Areas"_s, before);
 }
 
 void frmMap::mnuViewAreaList_Click()
@@ -271,8 +147,5 @@ void frmMap::offerRecovery()
     picPic->setPicture(std::move(picture));
     picPic->setVisible(!picPic->picture().isNull());
     SetScrollBars(); // no resize follows, as it does after File > Open
-    undoStack->clear();
-    savedMap = MapRecord();
-    savedFile.clear();
-    restoreMap(map);
+    doc->recovered(map);
 }

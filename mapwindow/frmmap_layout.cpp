@@ -76,8 +76,9 @@ void frmMap::createControls()
     lblEmptyPane->setMargin(8);
     lblEmptyPane->setForegroundRole(QPalette::PlaceholderText);
     lblEmptyPane->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(picPic, &PictureBox::MouseDown, this, &frmMap::picPic_MouseDown);
-    connect(picPic, &PictureBox::MouseMove, this, &frmMap::picPic_MouseMove);
+    connect(picPic, &PictureBox::MouseDown, this, &frmMap::pictureDown);
+    connect(picPic, &PictureBox::MouseMove, this, &frmMap::pictureMove);
+    connect(picPic, &PictureBox::MouseUp, this, &frmMap::pictureUp);
 
     scrH = new VbScrollBar(Qt::Horizontal, client);
     scrH->setObjectName(u"scrH"_s);
@@ -278,14 +279,13 @@ void frmMap::ShowRects()
         picPic->DrawRect(QPointF(c[Col::X1], c[Col::Y1]), QPointF(c[Col::X2], c[Col::Y2]),
                          RectColor);
     }
-    // Every change of the areas is drawn here, also the alignment's preview.
-    if (frmMapAreaList *list = Loaded<frmMapAreaList>())
-        list->follow();
 }
 
 bool frmMap::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == picPic && pictureEvent(event))
+        return true;
     if (watched == imgSplit) {
         if (type == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);

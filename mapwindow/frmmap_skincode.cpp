@@ -3,7 +3,6 @@
 #include "inifile.h"
 #include "mapdata.h"
 #include "numbers.h"
-#include "skincode.h"
 #include "skincodereader.h"
 
 #include <QAction>
@@ -219,11 +218,9 @@ void frmMap::openSkinCodePath(const QString &path)
         RectColor = InverseColor(QString::number(picPic->Point(
             RoundHalfEven(last[Col::X1].toDouble()), RoundHalfEven(last[Col::Y1].toDouble()))));
     }
-    txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
-    ShowRects();
-
+    doc->rebuildCode();
     skinCodeFolder = folder;
-    mapOpened(path);
+    doc->opened(path);
     noteRecentFile(path);
     if (!code.skippedLines.isEmpty())
         QMessageBox::information(this, ProgramName,

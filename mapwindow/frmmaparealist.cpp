@@ -48,7 +48,11 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
     lstAreas->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstAreas->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lstAreas->installEventFilter(this);
-    connect(lstAreas, &QTreeWidget::itemSelectionChanged, this, &frmMapAreaList::markChosen);
+    connect(lstAreas, &QTreeWidget::itemSelectionChanged, this, [this] {
+        cmdDelete->setEnabled(!lstAreas->selectedItems().isEmpty());
+        if (!choosing)
+            Form<frmMap>().document().setChosen(chosenAreas());
+    });
     connect(lstAreas, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         openProperties(lstAreas->indexOfTopLevelItem(item) + 1);
     });
@@ -79,6 +83,8 @@ void frmMapAreaList::Form_Load()
     // The map's keys work here too: the list's own toggle, undo and redo.
     addActions({map.mnuViewAreaList, map.mnuEditUndo, map.mnuEditRedo});
     setEnabled(map.isEnabled());
+    connect(&map.document(), &MapDocument::areasChanged, this, &frmMapAreaList::follow);
+    connect(&map.document(), &MapDocument::chosenChanged, this, &frmMapAreaList::showChosen);
     follow();
 }
 
@@ -104,6 +110,8 @@ QRect frmMapAreaList::designFrameTwips() const
 
 void frmMapAreaList::follow()
 {
+    // Rows taken away are no choice of the author's.
+    choosing = true;
     const int count = std::min<int>(RectCount, MaxRects);
     while (shownCount > count) {
         delete lstAreas->takeTopLevelItem(--shownCount);
@@ -132,7 +140,8 @@ void frmMapAreaList::follow()
             }
         }
     }
-    markChosen();
+    choosing = false;
+    showChosen();
 }
 
 QList<int> frmMapAreaList::chosenAreas() const
@@ -145,18 +154,21 @@ QList<int> frmMapAreaList::chosenAreas() const
     return areas;
 }
 
-void frmMapAreaList::markChosen()
+void frmMapAreaList::showChosen()
 {
-    QList<std::pair<QPointF, QPointF>> corners;
-    if (isVisible()) {
-        for (QTreeWidgetItem *item : lstAreas->selectedItems()) {
-            const auto &row = Rects[lstAreas->indexOfTopLevelItem(item) + 1];
-            corners.append({QPointF(row[Col::X1].toFloat(), row[Col::Y1].toFloat()),
-                            QPointF(row[Col::X2].toFloat(), row[Col::Y2].toFloat())});
-        }
+    const QList<int> &chosen = Form<frmMap>().document().chosen();
+    if (chosenAreas() == chosen)
+        return;
+    choosing = true;
+    QItemSelection rows;
+    for (int area : chosen) {
+        const QModelIndex row = lstAreas->model()->index(area - 1, 0);
+        rows.select(row, row.siblingAtColumn(Columns));
     }
-    cmdDelete->setEnabled(!corners.isEmpty());
-    Form<frmMap>().picPic->setMarks(corners, RectColor);
+    lstAreas->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    if (!chosen.isEmpty())
+        lstAreas->scrollToItem(lstAreas->topLevelItem(chosen.last() - 1));
+    choosing = false;
 }
 
 void frmMapAreaList::deleteChosen()
@@ -164,13 +176,14 @@ void frmMapAreaList::deleteChosen()
     const QList<int> areas = chosenAreas();
     if (areas.isEmpty() || !isEnabled())
         return;
-    lstAreas->clearSelection();
-    Form<frmMap>().deleteAreas(areas);
+    MapDocument &document = Form<frmMap>().document();
+    document.deleteAreas(areas);
     // The row after the removed ones stays chosen, so Delete can go on down the list.
     if (shownCount > 0) {
-        QTreeWidgetItem *next = lstAreas->topLevelItem(std::min(areas.first(), shownCount) - 1);
-        lstAreas->setCurrentItem(next);
-        next->setSelected(true);
+        const int next = std::min(areas.first(), shownCount);
+        document.setChosen({next});
+        lstAreas->setCurrentItem(lstAreas->topLevelItem(next - 1), 0,
+                                 QItemSelectionModel::NoUpdate);
     }
 }
 
@@ -210,9 +223,10 @@ void frmMapAreaList::moveEvent(QMoveEvent *event)
 void frmMapAreaList::showEvent(QShowEvent *event)
 {
     VbForm::showEvent(event);
-    if (frmMap *map = Loaded<frmMap>())
+    if (frmMap *map = Loaded<frmMap>()) {
         map->mnuViewAreaList->setChecked(true);
-    markChosen();
+        map->showChoice();
+    }
 }
 
 void frmMapAreaList::hideEvent(QHideEvent *event)
@@ -220,7 +234,7 @@ void frmMapAreaList::hideEvent(QHideEvent *event)
     VbForm::hideEvent(event);
     if (frmMap *map = Loaded<frmMap>()) {
         map->mnuViewAreaList->setChecked(false);
-        map->picPic->setMarks({}, RectColor);
+        map->showChoice();
     }
 }
 

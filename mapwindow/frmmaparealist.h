@@ -11,7 +11,7 @@ class QPushButton;
 class QTreeWidget;
 
 /// The tool window "Areas": one row per area with its number, hotspot name and corners as
-/// stored. The chosen rows are marked on the picture; Delete removes them, Enter or a
+/// stored. Its chosen rows are the map's chosen areas; Delete removes them, Enter or a
 /// double-click opens Area Properties on one. Destroyed when closed.
 class frmMapAreaList : public VbForm<QWidget>
 {
@@ -22,10 +22,10 @@ public:
     void Form_Load();
     QRect designFrameTwips() const override;
 
-    /// Brings the rows and the marks up to date with the area table; cheap when nothing
-    /// changed, as it runs at every redraw of the outlines.
+    /// Brings the rows up to date with the area table; cheap when nothing changed, as it runs
+    /// at every change of the areas, previews included.
     void follow();
-    /// The chosen areas' numbers, in area order.
+    /// The chosen rows' area numbers, in area order.
     QList<int> chosenAreas() const;
 
     QTreeWidget *lstAreas = nullptr;
@@ -41,7 +41,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void markChosen();
+    /// Chooses the rows of the map's chosen areas.
+    void showChosen();
     void deleteChosen();
     void openProperties(int area);
 
@@ -49,4 +50,5 @@ private:
     /// What the rows show, to skip the rows that did not change.
     std::array<std::array<QString, Columns>, RectRows> shown;
     int shownCount = 0;
+    bool choosing = false; // the rows are being set from the map's choice
 };

@@ -63,7 +63,7 @@ inline void clearMap()
     map.picPic->setPicture(QImage());
     map.picPic->hide();
     SetFormEnabled(&map, true);
-    map.mapOpened();
+    map.document().opened();
 }
 
 /// Ends a test's answers: each window it expected came, and no other.

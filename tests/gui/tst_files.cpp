@@ -205,7 +205,7 @@ void tst_Files::makeMapWithAreas()
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
     map.ShowRects();
     QCOMPARE(map.picPic->drawingCount(), 2);
-    map.mapOpened();
+    map.document().opened();
 }
 
 void tst_Files::openChooserShowsImages()

@@ -54,6 +54,7 @@ constexpr int BeyondSplit = -2;  // 40 pixels from the right edge
 frmMap &showStoredLandscape()
 {
     WriteIni(u"form"_s, u"vertical"_s, u"False"_s, ConfigPath());
+    WriteIni(u"form"_s, u"toolbar"_s, u"False"_s, ConfigPath());
     WriteIni(u"form"_s, u"statusbar"_s, u"False"_s, ConfigPath());
     return showMap();
 }
@@ -141,9 +142,10 @@ void TestFrmMapLife::menuBar()
     QTEST(action->text(), "caption");
     QTEST(action->shortcut(), "shortcut");
     QTEST(action->isEnabled(), "enabled");
-    // A first start shows portrait with the status strip.
-    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation1" || name == u"mnuViewToolbars1" ||
-                                      name == u"mnuViewPixelGrid");
+    // A first start shows portrait, the tools and the status strip.
+    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation1" || name == u"mnuViewToolbars0" ||
+                                      name == u"mnuViewToolbars1" || name == u"mnuViewPixelGrid" ||
+                                      name == u"mnuEditDrawAreas");
 
     QStringList titles;
     for (const QAction *menu : map.menuBar()->actions())
@@ -156,7 +158,8 @@ void TestFrmMapLife::menuBar()
         return captions;
     };
     QCOMPARE(items(1),
-             (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Selection"_s, u"&Area Properties"_s}));
+             (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Draw Areas\tD"_s,
+                          u"Ad&just Areas\tA"_s, u"-"_s, u"&Selection"_s, u"&Area Properties"_s}));
     QCOMPARE(items(2), (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
                                     u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
                                     u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
@@ -185,32 +188,33 @@ void TestFrmMapLife::startUp_data()
         << Placement.arg(0) +
                u"[form]\nVERTICAL=False\nTOOLBAR=False\nSTATUSBAR=False\nSPLITH=150\n"_s
         << false << false << false << 150 << 0 << true;
-    // A first start, and every view option missing or malformed: portrait with the status strip.
-    QTest::newRow("empty file") << u""_s << true << false << true << DefaultSplit << 0 << false;
-    QTest::newRow("missing file") << QString() << true << false << true << DefaultSplit << 0
+    // A first start, and every view option missing or malformed: portrait with the tools and
+    // the status strip.
+    QTest::newRow("empty file") << u""_s << true << true << true << DefaultSplit << 0 << false;
+    QTest::newRow("missing file") << QString() << true << true << true << DefaultSplit << 0
                                   << false;
     QTest::newRow("malformed values")
         << u"[frmMappos]\nWINDOWSTATE=normal\nLEFT=x\nTOP=\nWIDTH=wide\nHEIGHT=tall\n"
            u"[form]\nVERTICAL=maybe\nTOOLBAR=yes\nSTATUSBAR=\nSPLITV=70000\n"_s
-        << true << false << true << DefaultSplit << 0 << false;
+        << true << true << true << DefaultSplit << 0 << false;
     QTest::newRow("only the orientation stored")
-        << Placement.arg(0) + u"[form]\nVERTICAL=False\n"_s << false << false << true
-        << DefaultSplit << 0 << true;
-    QTest::newRow("minimized") << Placement.arg(1) << true << false << true << DefaultSplit << 1
+        << Placement.arg(0) + u"[form]\nVERTICAL=False\n"_s << false << true << true << DefaultSplit
+        << 0 << true;
+    QTest::newRow("minimized") << Placement.arg(1) << true << true << true << DefaultSplit << 1
                                << true;
     QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nVERTICAL=0\nSPLITH=150\n"_s << false
-                               << false << true << 150 << 2 << true;
+                               << true << true << 150 << 2 << true;
     // The limits and the default apply to the maximized client, not to the stored normal one.
     QTest::newRow("maximized, splitter below the normal client")
-        << Placement.arg(2) + u"[form]\nVERTICAL=0\nSPLITH=450\n"_s << false << false << true << 450
+        << Placement.arg(2) + u"[form]\nVERTICAL=0\nSPLITH=450\n"_s << false << true << true << 450
         << 2 << true;
     QTest::newRow("maximized, no splitter")
-        << Placement.arg(2) << true << false << true << DefaultSplit << 2 << true;
+        << Placement.arg(2) << true << true << true << DefaultSplit << 2 << true;
     QTest::newRow("off-screen")
         << u"[frmMappos]\nWINDOWSTATE=0\nLEFT=-300000\nTOP=-300000\nWIDTH=9000\nHEIGHT=6000\n"_s
-        << true << false << true << DefaultSplit << 0 << false;
+        << true << true << true << DefaultSplit << 0 << false;
     QTest::newRow("splitter beyond the window")
-        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << false << true
+        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << true << true
         << BeyondSplit << 0 << true;
 }
 
@@ -277,10 +281,11 @@ void TestFrmMapLife::firstStart()
     QTRY_COMPARE(ReadIni(u"frmMappos"_s, u"width"_s, ConfigPath()),
                  QString::number(map.frameTwips().width()));
 
-    // Portrait, the picture pane the larger, the read-out at the right of the status strip.
+    // Portrait, the picture pane the larger, the tools shown, the read-out at the right of the
+    // status strip.
     QVERIFY(map.Vertical);
     QCOMPARE(map.imgSplit->x(), map.client->width() * 2 / 3);
-    QVERIFY(!map.picToolBar->isVisible());
+    QVERIFY(map.picToolBar->isVisible());
     QVERIFY(map.picStatusBar->isVisible());
     QVERIFY(map.lblMap[1]->isVisible());
     QCOMPARE(map.lblMap[1]->geometry().right(), map.client->width() - 5);

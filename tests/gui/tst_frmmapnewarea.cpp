@@ -448,14 +448,16 @@ void tst_FrmMapNewArea::cancelGivesUpNewestArea()
     QCOMPARE(RectCount, 4);
     QVERIFY(Rects == before);
     QCOMPARE(map->txtMap->toPlainText(), code);
-    // The outline given up stays on show until the next redraw.
-    QCOMPARE(map->picPic->Point(250, 190), RectColor);
-    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(5, 150));
-    QMouseEvent move(QEvent::MouseMove, QPointF(6, 151), map->picPic->mapToGlobal(QPointF(6, 151)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(map->picPic, &move);
+    // The outline given up goes at once, also from a zoomed view of the picture.
+    QCOMPARE(map->picPic->drawingCount(), 4);
     QVERIFY(map->picPic->Point(250, 190) != RectColor);
-    QCOMPARE(map->picPic->drawingCount(), 5);
+    QVERIFY(map->picPic->Point(200, 170) != RectColor);
+    map->mnuViewZoomIn->trigger();
+    const ViewTransform view = map->picPic->view();
+    QVERIFY(!view.isIdentity());
+    const QImage shown = map->picPic->grab().toImage();
+    QCOMPARE(shown.pixel(view.toWidget(QRect(200, 170, 1, 1)).topLeft()),
+             shown.pixel(view.toWidget(QRect(220, 170, 1, 1)).topLeft()));
 }
 
 void tst_FrmMapNewArea::boxesFillColumns_data()

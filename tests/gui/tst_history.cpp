@@ -88,7 +88,7 @@ void tst_History::init()
     MapInfo[1] = u"bg.jpg"_s;
     MapInfo[2] = u"skinner"_s;
     map->txtMap->setPlainText(HeaderLines() + ImageLine());
-    map->mapOpened();
+    map->document().opened();
     map->activateWindow();
     QVERIFY(waitActive(map));
     drawn = 0;
@@ -263,7 +263,7 @@ void tst_History::limitHoldsAfterUndo()
         Rects[n] = {QString::number(n), u"1"_s, QString::number(n + 2), u"5"_s, {}, {}, u"main"_s};
     }
     RectCount = MaxRects - 1;
-    map->mapOpened();
+    map->document().opened();
     QVERIFY(drawNamedArea(corner(10, 100), corner(40, 130), u"last"_s));
     QCOMPARE(RectCount, MaxRects);
     step(u"undo"_s);
@@ -520,7 +520,7 @@ void tst_History::openingClearsListAndHistory()
     QVERIFY(list->isEnabled());
     QVERIFY(!map->mnuEditUndo->isEnabled());
     QVERIFY(!map->mnuEditRedo->isEnabled());
-    QVERIFY(!map->hasUnsavedChanges());
+    QVERIFY(!map->document().hasUnsavedChanges());
 }
 
 void tst_History::listKeepsPlacement()

@@ -134,7 +134,7 @@ void tst_OpenSkinCode::makeMap()
     MapInfo = {u"/old/bg.jpg"_s, u"bg.jpg"_s, u"old author"_s};
     map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines() + u"typed"_s);
     map.ShowRects();
-    map.mapOpened(); // as if just saved: no unsaved-changes question comes first
+    map.document().opened(); // as if just saved: no unsaved-changes question comes first
 }
 
 void tst_OpenSkinCode::roundTrip_data()

@@ -77,7 +77,7 @@ void tst_Unsaved::init()
     MapInfo[1] = u"bg.bmp"_s;
     MapInfo[2] = u"skinner"_s;
     map->txtMap->setPlainText(HeaderLines() + ImageLine());
-    map->mapOpened();
+    map->document().opened();
     map->activateWindow();
     QVERIFY(waitActive(map));
 }
@@ -131,8 +131,8 @@ void tst_Unsaved::promptBeforeDropping()
 
     QVERIFY(drawNamedArea({10, 10}, {40, 30}, u"main"_s));
     if (!unsaved)
-        map->mapOpened();
-    QCOMPARE(map->hasUnsavedChanges(), unsaved);
+        map->document().opened();
+    QCOMPARE(map->document().hasUnsavedChanges(), unsaved);
     QCOMPARE(HasRecovery(RecoveryFolder()), unsaved);
     WriteIni(u"form"_s, u"vertical"_s, u"False"_s, ConfigPath()); // the close writes True
     const QByteArray ini = fileBytes(ConfigPath());
@@ -219,7 +219,7 @@ void tst_Unsaved::titleShowsState()
     QTest::keyClick(map, Qt::Key_Backspace, Qt::AltModifier);
     QCOMPARE(map->windowTitle(), u"Varnok Plindar Maker - titled.txt"_s);
 
-    map->mapOpened();
+    map->document().opened();
     QCOMPARE(map->windowTitle(), u"Varnok Plindar Maker"_s);
 }
 
@@ -271,7 +271,7 @@ void tst_Unsaved::recoveryOffered()
     ResetMapData();
     map->txtMap->clear();
     map->picPic->setPicture(QImage());
-    map->mapOpened();
+    map->document().opened();
     const MapShot before = MapShot::now();
 
     MapRecord saved;
@@ -314,7 +314,7 @@ void tst_Unsaved::recoveryOffered()
     }
 
     if (restored) {
-        QVERIFY(map->mapRecord() == saved);
+        QVERIFY(map->document().record() == saved);
         QCOMPARE(map->picPic->drawingCount(), 2);
         QCOMPARE(map->picPic->isVisibleTo(map), picture == u"bg.bmp"_s);
         QCOMPARE(map->windowTitle(), u"Varnok Plindar Maker*"_s);
