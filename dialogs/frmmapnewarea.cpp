@@ -153,7 +153,9 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         SetFormEnabled(&map, true);
         BringToFront(&map);
         RebuildCodePane();
-        map.commitChange(u"Rename Area"_s, before);
+        // Only a rename the map shows is a step: with no areas the row it fills is none.
+        if (!map.mapRecord().sameMap(before))
+            map.commitChange(u"Rename Area"_s, before);
         break;
     }
     case 0:

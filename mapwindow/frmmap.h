@@ -179,6 +179,8 @@ private:
     void mapChanged();
     void updateTitle();
     void keepRecovery();
+    /// Says once, until a write works again, that the map cannot be kept aside, and why.
+    void recoveryKept(bool kept, const QString &error);
     void setPaneText(const QString &text);
     void createZoomMenu(QMenu *mnuview);
 
@@ -211,6 +213,7 @@ private:
     /// once the window system has framed the window.
     bool designPlaced = false;
     QString skinCodeFolder; // of the last skin code opened or saved
+    bool recoveryFailureShown = false;
 
     std::int32_t colorBeforeArea = 0;
     MapRecord savedMap;

@@ -153,8 +153,10 @@ void frmMap::keepRecovery()
         return;
     }
     QString error;
-    // A failed write keeps the last good file; there is nothing better to do mid-edit.
-    WriteRecovery({mapRecord(), QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error);
+    // A failed write keeps the last good file; the next change tries again.
+    const bool kept =
+        WriteRecovery({mapRecord(), QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error);
+    recoveryKept(kept, error);
 }
 
 bool frmMap::maySafelyDropMap(DropReason reason)
@@ -235,10 +237,15 @@ void frmMap::offerRecovery()
     if (found.state == FoundRecovery::None)
         return;
     if (found.state == FoundRecovery::Damaged) {
-        const QString aside = MoveRecoveryAside(folder);
-        QMessageBox::warning(this, ProgramName,
-                             u"The recovery file could not be read (%1); it was moved to %2."_s.arg(
-                                 found.error, QDir::toNativeSeparators(aside)));
+        QString error;
+        const QString aside = MoveRecoveryAside(folder, error);
+        QMessageBox::warning(
+            this, ProgramName,
+            aside.isEmpty()
+                ? u"The recovery file in %1 could not be read (%2), nor moved aside (%3)."_s.arg(
+                      QDir::toNativeSeparators(folder), found.error, error)
+                : u"The recovery file could not be read (%1); it was moved to %2."_s.arg(
+                      found.error, QDir::toNativeSeparators(aside)));
         return;
     }
 

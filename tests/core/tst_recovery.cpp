@@ -152,7 +152,8 @@ void tst_Recovery::damagedFileMovedAside()
     const FoundRecovery found = FindRecovery(dir.path());
     QCOMPARE(found.state, FoundRecovery::Damaged);
     QVERIFY2(found.error.contains(u"cut short"_s), qPrintable(found.error));
-    const QString aside = MoveRecoveryAside(dir.path());
+    QString error;
+    const QString aside = MoveRecoveryAside(dir.path(), error);
     QVERIFY(!HasRecovery(dir.path()));
     QCOMPARE(contents(aside), QByteArray("VPMR"));
 }
