@@ -152,10 +152,11 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         hide();
         SetFormEnabled(&map, true);
         BringToFront(&map);
-        RebuildCodePane();
-        // Only a rename the map shows is a step: with no areas the row it fills is none.
-        if (!map.mapRecord().sameMap(before))
+        // The same name again changes nothing: no step, and text typed into the pane stays.
+        if (!MapRecord::current(before.code).sameMap(before)) {
+            RebuildCodePane();
             map.commitChange(u"Rename Area"_s, before);
+        }
         break;
     }
     case 0:

@@ -567,8 +567,8 @@ void tst_OpenSkinCode::notAFile_data()
     QTest::newRow("pipe .bmp by name") << u"name"_s << u"pipe.bmp"_s << picture;
     QTest::newRow("folder .txt by name") << u"name"_s << u"folder.txt/"_s << code;
     QTest::newRow("pipe from the recent list") << u"recent"_s << u"pipe.txt"_s << code;
-    QTest::newRow("pipe named by a skin code") << u"skin code's picture"_s << u"pipe.bmp"_s
-                                               << picture;
+    QTest::newRow("pipe named by a skin code")
+        << u"skin code's picture"_s << u"pipe.bmp"_s << picture;
 }
 
 void tst_OpenSkinCode::notAFile()
@@ -623,14 +623,16 @@ void tst_OpenSkinCode::recentNames_data()
     QTest::addColumn<QString>("opens");     // the file that opens, when not name itself
 
     QTest::newRow("saved as Cyrillic") << u"скин ж.txt"_s << QByteArray() << QString();
-    QTest::newRow("written as UTF-8") << u"été.bmp"_s << QByteArray("\xc3\xa9t\xc3\xa9.bmp")
-                                      << QString();
+    QTest::newRow("written as UTF-8")
+        << u"été.bmp"_s << QByteArray("\xc3\xa9t\xc3\xa9.bmp") << QString();
     QTest::newRow("older Latin-1 form") << u"café.txt"_s << QByteArray("caf\xe9.txt") << QString();
     // Its Latin-1 bytes read as UTF-8 name another file, which is not there.
     QTest::newRow("Latin-1 form that reads as UTF-8")
         << u"Ã©.txt"_s << QByteArray("\xc3\xa9.txt") << QString();
-    QTest::newRow("both readings there, UTF-8 wins")
-        << u"é2.txt"_s << QByteArray("\xc3\xa9" "2.txt") << u"é2.txt"_s;
+    QTest::newRow("both readings there, UTF-8 wins") << u"é2.txt"_s
+                                                     << QByteArray("\xc3\xa9"
+                                                                   "2.txt")
+                                                     << u"é2.txt"_s;
 }
 
 void tst_OpenSkinCode::recentNames()
