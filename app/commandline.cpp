@@ -9,6 +9,59 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+struct ToolkitOption
+{
+    const char *name;
+    const char *value; // nullptr: a switch
+    const char *description;
+};
+
+// The toolkit's own options, which the application object takes later.
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"platform", "name[:options]", "The window system plugin to use, such as xcb or wayland."},
+    {"platformpluginpath", "path", "Where to look for window system plugins."},
+    {"platformtheme", "name", "The platform theme to use."},
+    {"plugin", "name", "Loads an extra input plugin."},
+    {"display", "name", "The X display to use (xcb only)."},
+    {"qwindowgeometry", "geometry", "The geometry of the first window."},
+    {"qwindowicon", "icon", "The icon of the first window."},
+    {"qwindowtitle", "title", "The title of the first window."},
+    {"session", "id", "Restores the application from an earlier session."},
+    {"name", "name", "The application name the window system is told."},
+    {"title", "title", "The title of the first window (xcb only)."},
+    {"visual", "visual", "The X visual to use (xcb only)."},
+    {"style", "style", "The widget style to use, such as Fusion."},
+    {"stylesheet", "file", "A style sheet to apply."},
+    {"reverse", nullptr, "Lays the windows out right to left."},
+    {"widgetcount", nullptr, "Prints how many widgets were left at the end."},
+    {"sync", nullptr, "Runs the X connection synchronously (xcb only)."},
+    {"nograb", nullptr, "Never grabs the mouse or keyboard (xcb only)."},
+    {"dograb", nullptr, "Grabs the mouse and keyboard even when debugging (xcb only)."},
+};
+
+/// The program's options; the toolkit's are listed only with toolkit set.
+void addOptions(QCommandLineParser &parser, bool toolkit)
+{
+    parser.setApplicationDescription(
+        u"Marks the hot areas of a skin picture and writes its skin code."_s);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(u"FILE"_s, u"A picture or a saved skin code to open."_s,
+                                 u"[FILE]"_s);
+    for (const ToolkitOption &o : ToolkitOptions) {
+        QCommandLineOption option(QString::fromLatin1(o.name), QString::fromLatin1(o.description),
+                                  o.value ? QString::fromLatin1(o.value) : QString());
+        if (!toolkit)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+} // namespace
+
 QString FileFromCommandLine(int argc, char *argv[])
 {
     // A core application only: the options are read before a display is needed.
@@ -17,30 +70,15 @@ QString FileFromCommandLine(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(PLINDAR_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Marks the hot areas of a skin picture and writes its skin code."_s);
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(u"FILE"_s, u"A picture or a saved skin code to open."_s,
-                                 u"[FILE]"_s);
-    // The toolkit's own options, which the application object takes later.
-    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
-                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "name",
-                             "title", "visual", "style", "stylesheet"}) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), u"value"_s);
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char *name : {"reverse", "widgetcount", "sync", "nograb", "dograb"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-
+    addOptions(parser, false);
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(u"help"_s))
         parser.showHelp(0);
+    if (parsed && parser.isSet(u"help-all"_s)) {
+        QCommandLineParser all;
+        addOptions(all, true);
+        all.showHelp(0);
+    }
     if (parsed && parser.isSet(u"version"_s))
         parser.showVersion();
     const QStringList files = parser.positionalArguments();

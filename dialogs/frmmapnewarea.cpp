@@ -145,8 +145,11 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         hide();
         SetFormEnabled(&map, true);
         BringToFront(&map);
-        map.document().rebuildCode();
-        map.document().commit(u"Rename Area"_s, before);
+        // The same name again changes nothing: no step, and text typed into the pane stays.
+        if (!MapRecord::current(before.code).sameMap(before)) {
+            map.document().rebuildCode();
+            map.document().commit(u"Rename Area"_s, before);
+        }
         break;
     }
     case 0:

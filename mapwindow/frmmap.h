@@ -185,6 +185,8 @@ private:
     void updateTitle();
     /// Draws the areas afresh as the document changed them.
     void areasChanged();
+    /// Says once, until a write works again, that the map cannot be kept aside, and why.
+    void recoveryKept(bool kept, const QString &error);
     void createZoomMenu(QMenu *mnuview);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
@@ -218,6 +220,7 @@ private:
     /// known once the window system has framed the window.
     bool designPlaced = false;
     QString skinCodeFolder; // of the last skin code opened or saved
+    bool recoveryFailureShown = false;
 
     std::int32_t colorBeforeArea = 0;
     MapDocument *doc = nullptr;

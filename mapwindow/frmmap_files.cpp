@@ -1,3 +1,4 @@
+#include "filekind.h"
 #include "frmabout.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -120,6 +122,9 @@ void frmMap::mnuFileNew_Click()
 
 QImage frmMap::readPicture(const QString &path, QString &reason)
 {
+    reason = NotAFileReason(path);
+    if (!reason.isEmpty())
+        return {};
     QImageReader reader(path);
     // Qt refuses anything over 128 MB by default; a giant header is still refused.
     reader.setAllocationLimit(1024);
@@ -155,6 +160,8 @@ void frmMap::startMap(QImage picture, const QString &path, const QString &title)
     MapInfo[0] = path;
     MapInfo[1] = title;
     picPic->setPicture(std::move(picture));
+    // The old map is gone: its file name and its history are no longer this map's.
+    doc->opened();
 }
 
 void frmMap::openPicturePath(const QString &path)
@@ -211,6 +218,25 @@ bool frmMap::mnuSave_Click()
                          u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
                              QDir::toNativeSeparators(CommonDialog1.FileName), reason));
     return false;
+}
+
+void frmMap::recoveryKept(bool kept, const QString &error)
+{
+    if (kept || recoveryFailureShown) {
+        recoveryFailureShown = recoveryFailureShown && !kept;
+        return;
+    }
+    recoveryFailureShown = true;
+    lblMap[0]->setText(u"The map cannot be kept aside for recovery: "_s + error);
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, ProgramName,
+        u"The map cannot be kept aside for recovery after a crash:\n%1\n\n%2\n\nSave the skin "
+        u"code to keep your work; the program tries again at every change."_s.arg(
+            QDir::toNativeSeparators(RecoveryFolder()), error),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Not waited for: this runs in the middle of a change.
+    box->open();
 }
 
 void frmMap::mnuviewabout_Click()

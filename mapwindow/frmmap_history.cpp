@@ -34,6 +34,7 @@ void frmMap::createHistory(QMenu *mnuEdit)
     connect(doc, &MapDocument::savedStateChanged, this, &frmMap::updateTitle);
     connect(doc, &MapDocument::areasChanged, this, &frmMap::areasChanged);
     connect(doc, &MapDocument::chosenChanged, this, &frmMap::showChoice);
+    connect(doc, &MapDocument::recoveryWritten, this, &frmMap::recoveryKept);
 }
 
 void frmMap::areasChanged()
@@ -111,10 +112,15 @@ void frmMap::offerRecovery()
     if (found.state == FoundRecovery::None)
         return;
     if (found.state == FoundRecovery::Damaged) {
-        const QString aside = MoveRecoveryAside(folder);
-        QMessageBox::warning(this, ProgramName,
-                             u"The recovery file could not be read (%1); it was moved to %2."_s.arg(
-                                 found.error, QDir::toNativeSeparators(aside)));
+        QString error;
+        const QString aside = MoveRecoveryAside(folder, error);
+        QMessageBox::warning(
+            this, ProgramName,
+            aside.isEmpty()
+                ? u"The recovery file in %1 could not be read (%2), nor moved aside (%3)."_s.arg(
+                      QDir::toNativeSeparators(folder), found.error, error)
+                : u"The recovery file could not be read (%1); it was moved to %2."_s.arg(
+                      found.error, QDir::toNativeSeparators(aside)));
         return;
     }
 

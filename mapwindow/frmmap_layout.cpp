@@ -305,6 +305,9 @@ bool frmMap::eventFilter(QObject *watched, QEvent *event)
         // hidden, so a text set then is measured as the strip shows.
         for (QLabel *label : lblMap)
             label->adjustSize();
+        // Against the right end, as a resize places it: the read-out may have grown meanwhile.
+        if (type == QEvent::Show)
+            lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
     }
     return VbForm::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #include "colors.h"
+#include "filekind.h"
 #include "frmmap.h"
 #include "inifile.h"
 #include "mapdata.h"
@@ -80,11 +81,30 @@ private:
     frmMap *map;
 };
 
+// The recent list is the program's own, so it is not held to the settings' Latin-1: a path is
+// stored as its UTF-8 bytes, which the store keeps one character per byte, so that any name
+// comes back exactly. Entries written before were one Latin-1 character per byte.
+QString storedPath(const QString &path)
+{
+    return QString::fromLatin1(path.toUtf8());
+}
+
+/// The path a stored entry names: read as UTF-8 where it is valid UTF-8, else as Latin-1;
+/// where only the other reading names a file that is there, that one.
+QString readPath(const QString &stored)
+{
+    const QByteArray bytes = stored.toLatin1();
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return stored;
+    const QString utf8 = QString::fromUtf8(bytes);
+    return QFileInfo::exists(utf8) || !QFileInfo::exists(stored) ? utf8 : stored;
+}
+
 /// A path the settings file gives back as written: one line, no blanks or quotes at its ends,
 /// within the length a value keeps.
 bool storable(const QString &path)
 {
-    return !path.isEmpty() && path.size() <= 749 && !path.contains(u'\r') &&
+    return !path.isEmpty() && storedPath(path).size() <= 749 && !path.contains(u'\r') &&
            !path.contains(u'\n') && path.trimmed() == path && !path.startsWith(u'"') &&
            !path.startsWith(u'\'');
 }
@@ -93,7 +113,7 @@ QStringList recentFiles()
 {
     QStringList files;
     for (int n = 1; n <= RecentCount; ++n) {
-        const QString file = ReadIni(u"recent"_s, u"file%1"_s.arg(n), ConfigPath());
+        const QString file = readPath(ReadIni(u"recent"_s, u"file%1"_s.arg(n), ConfigPath()));
         if (!file.isEmpty() && !files.contains(file))
             files << file;
     }
@@ -106,17 +126,17 @@ void storeRecentFiles(const QStringList &files)
         const QString key = u"file%1"_s.arg(n);
         // An empty place is left out of the file rather than written as an empty key.
         if (files.size() >= n || !ReadIni(u"recent"_s, key, ConfigPath()).isEmpty())
-            WriteIni(u"recent"_s, key, files.value(n - 1), ConfigPath());
+            WriteIni(u"recent"_s, key, storedPath(files.value(n - 1)), ConfigPath());
     }
 }
 
 /// A skin code by its image line first, as some picture formats are told by a weak header
-/// only; then a picture by its content. A file that is neither goes by its extension, so
-/// that its message speaks of what it was meant to be.
+/// only; then a picture by its content. A file that is neither, or no file at all, goes by
+/// its extension, so that its message speaks of what it was meant to be.
 bool isSkinCode(const QString &path)
 {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (NotAFileKind(path).isEmpty() && file.open(QIODevice::ReadOnly)) {
         QByteArray head = file.read(64 * 1024);
         if (LooksLikeSkinCode(head))
             return true;
@@ -128,17 +148,22 @@ bool isSkinCode(const QString &path)
     return QFileInfo(path).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0;
 }
 
-QString skippedText(const QList<int> &lines)
+QString skippedText(const QList<int> &lines, bool byteOrderMark)
 {
+    const QString mark = u"The UTF-8 byte order mark at the start was skipped."_s;
+    if (lines.isEmpty())
+        return mark + u"\nThe next save leaves it out."_s;
     QStringList numbers;
     for (int line : lines.first(std::min<qsizetype>(lines.size(), 10)))
         numbers << QString::number(line);
     if (lines.size() > 10)
         numbers << u"…"_s;
-    return lines.size() == 1
-               ? u"Line %1 is not an area and was skipped."_s.arg(numbers.front())
-               : u"%1 lines that are not areas were skipped: lines %2."_s.arg(lines.size())
-                     .arg(numbers.join(u", "_s));
+    return (byteOrderMark ? mark + u'\n' : QString()) +
+           (lines.size() == 1
+                ? u"Line %1 is not an area and was skipped."_s.arg(numbers.front())
+                : u"%1 lines that are not areas were skipped: lines %2."_s.arg(lines.size())
+                      .arg(numbers.join(u", "_s))) +
+           u"\nThe next save leaves them out."_s;
 }
 
 } // namespace
@@ -184,7 +209,8 @@ void frmMap::openSkinCodePath(const QString &path)
 
     const QString folder = QFileInfo(path).absolutePath();
     QString picturePath = QDir(folder).filePath(code.imageName);
-    if (code.imageName.isEmpty() || !QFileInfo(picturePath).isFile()) {
+    // Looked for only when it is missing: one that is there but no file is refused by name.
+    if (code.imageName.isEmpty() || !QFileInfo::exists(picturePath)) {
         CommonDialog::Settings settings;
         settings.DialogTitle = u"Find "_s + code.imageName;
         settings.Filter = PictureFilter;
@@ -222,10 +248,10 @@ void frmMap::openSkinCodePath(const QString &path)
     skinCodeFolder = folder;
     doc->opened(path);
     noteRecentFile(path);
-    if (!code.skippedLines.isEmpty())
-        QMessageBox::information(this, ProgramName,
-                                 u"%1\n\n%2\nThe next save leaves them out."_s.arg(
-                                     shownPath, skippedText(code.skippedLines)));
+    if (!code.skippedLines.isEmpty() || code.byteOrderMark)
+        QMessageBox::information(
+            this, ProgramName,
+            u"%1\n\n%2"_s.arg(shownPath, skippedText(code.skippedLines, code.byteOrderMark)));
 }
 
 void frmMap::openPath(const QString &path)

@@ -173,8 +173,10 @@ void MapDocument::keepRecovery()
         return;
     }
     QString error;
-    // A failed write keeps the last good file; there is nothing better to do mid-edit.
-    WriteRecovery({record(), QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error);
+    // A failed write keeps the last good file; the next change tries again.
+    const bool kept =
+        WriteRecovery({record(), QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error);
+    emit recoveryWritten(kept, error);
 }
 
 void MapDocument::deleteAreas(QList<int> rows)

@@ -72,6 +72,8 @@ signals:
     /// The title's part changed: the file, or whether anything is unsaved.
     void savedStateChanged();
     void chosenChanged();
+    /// The recovery file was written after a change, or could not be, for error.
+    void recoveryWritten(bool kept, const QString &error);
 
 private:
     /// After every change: the saved state, the recovery file, the areas' followers.

@@ -1,5 +1,7 @@
 #include "recovery.h"
 
+#include "filekind.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -93,13 +95,14 @@ std::optional<Recovery> ParseRecovery(const QByteArray &bytes, QString &error)
         error = u"it is cut short"_s;
         return std::nullopt;
     }
-    if (format > Format) {
-        error = u"it was written by a newer version of the program (format %1)"_s.arg(format);
-        return std::nullopt;
-    }
+    // Checked first: in noise after the magic, the format number is as random as the rest.
     const QByteArray payload = bytes.sliced(HeaderSize);
     if (qChecksum(payload) != checksum) {
         error = u"it is cut short or damaged"_s;
+        return std::nullopt;
+    }
+    if (format > Format) {
+        error = u"it was written by a newer version of the program (format %1)"_s.arg(format);
         return std::nullopt;
     }
 
@@ -193,7 +196,9 @@ FoundRecovery FindRecovery(const QString &folder)
         QFile file(path);
         QString error;
         std::optional<Recovery> recovery;
-        if (file.open(QIODevice::ReadOnly))
+        if (const QString kind = NotAFileKind(path); !kind.isEmpty())
+            error = u"it is %1, not a file"_s.arg(kind);
+        else if (file.open(QIODevice::ReadOnly))
             recovery = ParseRecovery(file.readAll(), error);
         else
             error = file.errorString();
@@ -221,16 +226,22 @@ void RemoveRecovery(const QString &folder)
         QFile::remove(folder + u'/' + name);
 }
 
-QString MoveRecoveryAside(const QString &folder)
+QString MoveRecoveryAside(const QString &folder, QString &error)
 {
     QString newest;
     for (const QString &path : slotFiles(folder)) {
-        const QString aside = path + u".damaged"_s;
-        QFile::remove(aside);
-        if (!QFile::rename(path, aside))
-            QFile::remove(path);
-        else if (newest.isEmpty())
+        // An older damaged file gives way; a name taken by anything else is passed over.
+        QString aside = path + u".damaged"_s;
+        if (NotAFileKind(aside).isEmpty())
+            QFile::remove(aside);
+        for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+            aside = path + u".damaged-%1"_s.arg(n);
+        const bool moved = std::rename(QFile::encodeName(path).constData(),
+                                       QFile::encodeName(aside).constData()) == 0;
+        if (moved && newest.isEmpty())
             newest = aside;
+        else if (!moved && newest.isEmpty() && error.isEmpty())
+            error = qt_error_string(errno);
     }
     return newest;
 }

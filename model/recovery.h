@@ -61,6 +61,8 @@ struct FoundRecovery
 FoundRecovery FindRecovery(const QString &folder);
 bool HasRecovery(const QString &folder);
 void RemoveRecovery(const QString &folder);
-/// Moves the files out of the way, so the next start does not meet them again; returns the
-/// name the newest one now has.
-QString MoveRecoveryAside(const QString &folder);
+/// Moves the files out of the way, so the next start does not meet them again: each to its
+/// name with ".damaged", or ".damaged-2" and so on where that name is taken by something it
+/// cannot replace. Returns the name the newest one now has; empty, with the system's reason in
+/// error, when it could not be moved.
+QString MoveRecoveryAside(const QString &folder, QString &error);

@@ -1,9 +1,9 @@
 #include "skincodereader.h"
 
+#include "filekind.h"
 #include "mapdata.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +18,7 @@ constexpr char16_t Windows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
 constexpr QByteArrayView ImagePrefix = ";Img SRC:\"";
 constexpr QStringView MadeBy = u"\" Made By:";
 constexpr QStringView AreaSplit = u" = (";
@@ -145,6 +146,14 @@ QString DecodeWindows1252(QByteArrayView bytes)
 
 SkinCode ParseSkinCode(QByteArrayView bytes)
 {
+    // An editor that adds the mark has written UTF-8; the program itself writes Windows-1252.
+    const bool marked = bytes.startsWith(ByteOrderMark);
+    if (marked)
+        bytes = bytes.sliced(ByteOrderMark.size());
+    const bool utf8 = marked && bytes.isValidUtf8();
+    const auto decode = [utf8](QByteArrayView line) {
+        return utf8 ? QString::fromUtf8(line) : DecodeWindows1252(line);
+    };
     QList<Line> lines = splitLines(bytes);
     // Save ends the pane's last line and adds one of its own: an empty last line is ours.
     if (!lines.isEmpty() && lines.back().ended && lines.back().bytes.isEmpty())
@@ -160,10 +169,10 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
     }
 
     SkinCode code;
+    code.byteOrderMark = marked;
     qsizetype imageLine = -1;
     for (qsizetype n = 0; n < lines.size() && imageLine < 0; ++n) {
-        if (lines[n].bytes.startsWith(ImagePrefix) &&
-            parseImageLine(DecodeWindows1252(lines[n].bytes), code))
+        if (lines[n].bytes.startsWith(ImagePrefix) && parseImageLine(decode(lines[n].bytes), code))
             imageLine = n;
     }
     if (imageLine < 0)
@@ -174,7 +183,7 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
     for (qsizetype n = first; n < lines.size(); ++n) {
         if (n == imageLine)
             continue;
-        const QString line = DecodeWindows1252(lines[n].bytes);
+        const QString line = decode(lines[n].bytes);
         if (std::optional<SkinCodeArea> area = parseArea(line)) {
             if (code.areas.size() == MaxRects)
                 return refused(u"Line %1 holds area %2: a map has at most %3 areas."_s.arg(n + 1)
@@ -195,8 +204,8 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
 
 SkinCode ReadSkinCodeFile(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return refused(u"It is a folder, not a file."_s);
+    if (const QString reason = NotAFileReason(path); !reason.isEmpty())
+        return refused(reason);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString());
@@ -244,6 +253,8 @@ QString PasteSummary(const PastedAreas &pasted)
 
 bool LooksLikeSkinCode(QByteArrayView bytes)
 {
+    if (bytes.startsWith(ByteOrderMark))
+        bytes = bytes.sliced(ByteOrderMark.size());
     for (const Line &line : splitLines(bytes)) {
         if (line.bytes.startsWith(ImagePrefix) && line.bytes.indexOf("\" Made By:") >= 0)
             return true;

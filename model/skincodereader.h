@@ -7,7 +7,8 @@
 #include <array>
 
 // Reading back the skin code text the program saves: Windows-1252, lines ended by CR LF (LF
-// or CR alone are taken too), the credit lines, the image line, one line per area.
+// or CR alone are taken too), the credit lines, the image line, one line per area. A file an
+// editor saved as UTF-8 with a byte order mark is read too.
 
 /// A skin code file is a few kilobytes; anything over this is refused unread.
 inline constexpr qsizetype MaxSkinCodeBytes = 1024 * 1024;
@@ -25,6 +26,9 @@ struct SkinCode
     QList<SkinCodeArea> areas;
     /// Numbers (from 1) of the lines that are neither credits, image line nor areas.
     QList<int> skippedLines;
+    /// The file began with a UTF-8 byte order mark, which was skipped; the text was then read
+    /// as UTF-8 where it is valid UTF-8.
+    bool byteOrderMark = false;
     /// Why the file was refused; empty when it read well.
     QString error;
 };

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,7 +42,9 @@ private slots:
     void bothFilesLeftBehind();
     void damagedFileRefused_data();
     void damagedFileRefused();
+    void damagedFileMovedAside_data();
     void damagedFileMovedAside();
+    void unwritableFolderGivesReason();
     void sameMapIgnoresRowsAboveCount();
     void pathInUserDataFolder();
 };
@@ -132,6 +136,11 @@ void tst_Recovery::damagedFileRefused_data()
     QTest::newRow("cut short") << whole.first(whole.size() / 2) << u"cut short"_s;
     QTest::newRow("one byte changed") << flipped << u"damaged"_s;
     QTest::newRow("newer format") << newer << u"newer version"_s;
+    // Noise after the magic reads as a huge format number; the checksum tells noise first.
+    QByteArray noise("VPMR");
+    for (int i = 0; i < 64; ++i)
+        noise += char(0xc3 + i * 37);
+    QTest::newRow("magic then noise") << noise << u"cut short or damaged"_s;
     QTest::newRow("count over the limit") << SerializeRecovery(tooMany) << u"incomplete"_s;
 }
 
@@ -145,16 +154,66 @@ void tst_Recovery::damagedFileRefused()
     QVERIFY(!error.contains(u'\n'));
 }
 
+void tst_Recovery::damagedFileMovedAside_data()
+{
+    QTest::addColumn<QString>("kind"); // what recovery-a.dat is
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("aside"); // the name it is moved to
+
+    QTest::newRow("cut short") << u"file"_s << u"cut short"_s << u"recovery-a.dat.damaged"_s;
+    QTest::newRow("an older damaged file")
+        << u"file, older damaged file"_s << u"cut short"_s << u"recovery-a.dat.damaged"_s;
+    QTest::newRow("named pipe") << u"pipe"_s << u"it is a named pipe, not a file"_s
+                                << u"recovery-a.dat.damaged"_s;
+    QTest::newRow("folder, its damaged name a folder too")
+        << u"folder, damaged folder"_s << u"it is a folder, not a file"_s
+        << u"recovery-a.dat.damaged-2"_s;
+}
+
 void tst_Recovery::damagedFileMovedAside()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QFETCH(QString, aside);
     QTemporaryDir dir;
-    store(dir.filePath(u"recovery-a.dat"_s), "VPMR");
+    const QString slot = dir.filePath(u"recovery-a.dat"_s);
+    const QString damaged = slot + u".damaged"_s;
+    if (kind.startsWith(u"file"_s))
+        store(slot, "VPMR");
+    else if (kind == u"pipe"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(slot).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(slot + u"/inside"_s));
+    if (kind.endsWith(u"older damaged file"_s))
+        store(damaged, "older");
+    if (kind.endsWith(u"damaged folder"_s))
+        QVERIFY(QDir().mkpath(damaged + u"/inside"_s));
+
     const FoundRecovery found = FindRecovery(dir.path());
     QCOMPARE(found.state, FoundRecovery::Damaged);
-    QVERIFY2(found.error.contains(u"cut short"_s), qPrintable(found.error));
-    const QString aside = MoveRecoveryAside(dir.path());
+    QVERIFY2(found.error.contains(reason), qPrintable(found.error));
+    QString error;
+    QCOMPARE(MoveRecoveryAside(dir.path(), error), dir.filePath(aside));
+    QCOMPARE(error, QString());
+    // Gone for good: the next start meets nothing.
     QVERIFY(!HasRecovery(dir.path()));
-    QCOMPARE(contents(aside), QByteArray("VPMR"));
+    QCOMPARE(FindRecovery(dir.path()).state, FoundRecovery::None);
+    if (kind.startsWith(u"file"_s))
+        QCOMPARE(contents(dir.filePath(aside)), QByteArray("VPMR"));
+    if (kind.endsWith(u"damaged folder"_s))
+        QVERIFY(QFileInfo(damaged + u"/inside"_s).isDir());
+}
+
+// A data folder where none can be made: the write says why and leaves nothing behind.
+void tst_Recovery::unwritableFolderGivesReason()
+{
+    QTemporaryDir dir;
+    store(dir.filePath(u"data"_s), "a file in the folder's place");
+    QString error;
+    QVERIFY(!WriteRecovery({sampleMap(), QDateTime::currentDateTimeUtc()},
+                           dir.filePath(u"data/plindar"_s), error));
+    QVERIFY2(error.contains(dir.filePath(u"data/plindar"_s)), qPrintable(error));
+    QCOMPARE(contents(dir.filePath(u"data"_s)), QByteArray("a file in the folder's place"));
 }
 
 void tst_Recovery::sameMapIgnoresRowsAboveCount()

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -87,6 +89,14 @@ void tst_SkinCodeReader::reads_data()
     QTest::newRow("Windows-1252 letters")
         << Credits + ";Img SRC:\"caf\xe9.jpg\" Made By:Jos\xe9\r\nb\x80n = (1,2,3,4)\r\n"
         << u"café.jpg"_s << u"José"_s << QStringList{u"b€n|1|2|3|4"_s} << QList<int>{};
+    // An editor's UTF-8 with its mark: skipped, and the text read as UTF-8.
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "\xEF\xBB\xBF" + Credits +
+               ";Img SRC:\"caf\xc3\xa9.jpg\" Made By:\xd0\x96\r\nm = (1,2,3,4)\r\n"
+        << u"café.jpg"_s << u"Ж"_s << QStringList{u"m|1|2|3|4"_s} << QList<int>{};
+    QTest::newRow("byte order mark, Windows-1252 after it")
+        << "\xEF\xBB\xBF" + Image + "b\xe9 = (1,2,3,4)\r\n"
+        << u"bg.jpg"_s << u"skinner"_s << QStringList{u"bé|1|2|3|4"_s} << QList<int>{};
     QByteArray sixty = Credits + Image;
     QStringList sixtyAreas;
     for (int n = 1; n <= 60; ++n) {
@@ -110,6 +120,7 @@ void tst_SkinCodeReader::reads()
     QCOMPARE(code.author, author);
     QCOMPARE(areaTexts(code), areas);
     QCOMPARE(code.skippedLines, skipped);
+    QCOMPARE(code.byteOrderMark, bytes.startsWith("\xEF\xBB\xBF"));
 }
 
 void tst_SkinCodeReader::refuses_data()
@@ -169,7 +180,11 @@ void tst_SkinCodeReader::refusesLargeFileUnread()
     store(path, Image + QByteArray(MaxSkinCodeBytes - Image.size() + 1, ';'));
     QCOMPARE(ReadSkinCodeFile(path).error,
              u"The file is larger than 1 MB; a skin code is a few kilobytes."_s);
-    QVERIFY(!ReadSkinCodeFile(dir.path()).error.isEmpty());
+    // Refused before any open: a pipe's would wait for a writer.
+    QCOMPARE(ReadSkinCodeFile(dir.path()).error, u"It is a folder, not a file."_s);
+    const QString pipe = dir.filePath(u"pipe.txt"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(ReadSkinCodeFile(pipe).error, u"It is a named pipe, not a file."_s);
     QVERIFY(!ReadSkinCodeFile(dir.filePath(u"missing.txt"_s)).error.isEmpty());
 }
 
@@ -180,6 +195,8 @@ void tst_SkinCodeReader::tellsSkinCodeByContent_data()
     QTest::newRow("saved skin code") << Credits + Image << true;
     QTest::newRow("image line alone, LF") << QByteArray(";Img SRC:\"a\" Made By:\n") << true;
     QTest::newRow("JPEG") << QByteArray("\xff\xd8\xff\xe0\0\x10JFIF", 10) << false;
+    QTest::newRow("image line after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF;Img SRC:\"a\" Made By:\r\n") << true;
     QTest::newRow("text without image line") << QByteArray("hello\r\n") << false;
 }
 

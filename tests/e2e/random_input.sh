@@ -23,6 +23,9 @@ cd "$HOME"
 if [ "${4:-wm}" = wm ]; then e2e_start_x wm; else e2e_start_x; fi
 e2e_install "$program"
 e2e_write_bmp "$E2E_DIR/map.bmp" 400 300 18 52 86
+mkfifo "$E2E_DIR/pipe.bmp" "$E2E_DIR/pipe.txt"
+printf '\xef\xbb\xbf;Img SRC:"map.bmp" Made By:J\xc3\xb8rgen\r\nmain = (10,10,90,60)\r\n' \
+    >"$E2E_DIR/bom.txt"
 e2e_log "seed $seed, $seconds s"
 
 actions="$E2E_TMP/actions.log"
@@ -67,7 +70,8 @@ pick() { # pick <words...>: one of them
 }
 
 # The Open chooser gets the picture, the Save chooser a name in the test's folder; either may
-# be cancelled.
+# be cancelled. Now and then an open chooser gets bad input instead: a named pipe, or a skin
+# code an editor saved with a byte order mark.
 answer_chooser() {
     local chooser=$1 name=$2
     act e2e_focus "$chooser"
@@ -86,7 +90,8 @@ random_action() {
         2>/dev/null | head -n 1) || true
     if [ -n "$wid" ]; then
         case "$(xdotool getwindowname "$wid" 2>/dev/null)" in
-        "Open Image" | Find*) answer_chooser "$wid" "$E2E_DIR/map.bmp" ;;
+        "Open Image" | Find*) answer_chooser "$wid" "$E2E_DIR/$(pick map.bmp map.bmp pipe.bmp)" ;;
+        "Open Skin Code") answer_chooser "$wid" "$E2E_DIR/$(pick out0.txt bom.txt pipe.txt)" ;;
         *) answer_chooser "$wid" "$E2E_DIR/out$((RANDOM % 3)).txt" ;;
         esac
         return

@@ -24,12 +24,20 @@ void tst_CommandLine::printsAndExits_data()
     const QString usage = u"Usage: "_s + QStringLiteral(PLINDAR_PROGRAM) + u" [options] [FILE]\n"_s;
     QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString();
     QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << usage << QString();
+    // Every option the usage lists, each without a display.
+    QTest::newRow("--help-all") << QStringList{u"--help-all"_s} << 0 << usage << QString();
     QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << u"plindar-maker 0.1\n"_s
                                << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_s} << 0 << u"plindar-maker 0.1\n"_s << QString();
     QTest::newRow("help before a file")
         << QStringList{u"--help"_s, u"x.txt"_s} << 0 << usage << QString();
     QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s, u"x.txt"_s} << 2 << QString()
                                     << u"Unknown option 'frobnicate'.\n\n"_s + usage;
+    QTest::newRow("unknown option alone") << QStringList{u"--frobnicate"_s} << 2 << QString()
+                                          << u"Unknown option 'frobnicate'.\n\n"_s + usage;
+    QTest::newRow("toolkit option without its value")
+        << QStringList{u"--style"_s} << 2 << QString()
+        << u"Missing value after '--style'.\n\n"_s + usage;
     QTest::newRow("two files") << QStringList{u"a.txt"_s, u"b.txt"_s} << 2 << QString()
                                << u"Only one FILE can be opened.\n\n"_s + usage;
 }
@@ -59,6 +67,9 @@ void tst_CommandLine::printsAndExits()
     QCOMPARE(program.exitCode(), status);
     QVERIFY2(stdOut.startsWith(out) && stdOut.isEmpty() == out.isEmpty(), qPrintable(stdOut));
     QVERIFY2(stdErr.startsWith(err) && stdErr.isEmpty() == err.isEmpty(), qPrintable(stdErr));
+    // Only the full help lists the toolkit's options.
+    QCOMPARE(stdOut.contains(u"--platform <"_s),
+             QByteArray(QTest::currentDataTag()) == "--help-all");
 }
 
 QTEST_APPLESS_MAIN(tst_CommandLine)

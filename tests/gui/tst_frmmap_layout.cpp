@@ -3,6 +3,7 @@
 #include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "readoutlabel.h"
 
 #include <QAction>
 #include <QFile>
@@ -448,16 +449,17 @@ void TestFrmMapLayout::statusLabelsFitTextSetWhileHidden()
 {
     frmMap &map = openMap();
     QVERIFY(!map.picStatusBar->isVisible());
-    const int readoutLeft = map.lblMap[1]->x();
     QTest::mouseMove(map.txtMap->viewport(), QPoint(30, 30));
-    map.lblMap[1]->setText(u"(100, 200 : 300, 400 : 200, 200)"_s);
+    // As a drawing writes it: the label is held at the width of its text.
+    static_cast<ReadoutLabel *>(map.lblMap[1])->setReadout(u"(100, 200 : 300, 400 : 200, 200)"_s);
 
     QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(map.picStatusBar->isVisible());
     for (const QLabel *label : map.lblMap)
         QCOMPARE(label->size(), label->sizeHint());
     QCOMPARE(map.lblMap[0]->pos(), QPoint(4, 3));
-    QCOMPARE(map.lblMap[1]->x(), readoutLeft); // only a resize moves its left edge
+    // Placed against the right end as the strip shows, not cut at the width it had before.
+    QCOMPARE(map.lblMap[1]->x(), map.client->width() - map.lblMap[1]->width() - 4);
 
     // Shown, a new text sizes the label as well.
     map.lblMap[0]->setText(u"Varnok Plindar Maker By:Quessel."_s);

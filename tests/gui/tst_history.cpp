@@ -143,7 +143,7 @@ void tst_History::step(const QString &command)
         frmMapNewArea *dialog = drawArea(a, b);
         QVERIFY(dialog);
         QTest::mouseClick(dialog->cmdMapNewArea[0], Qt::LeftButton);
-    } else if (verb == u"rename") {
+    } else if (verb == u"rename" || verb == u"renameSame") {
         mapKey(Qt::Key_A, Qt::ControlModifier);
         frmMapNewArea *dialog = Loaded<frmMapNewArea>();
         QVERIFY(waitActive(dialog));
@@ -199,6 +199,10 @@ void tst_History::changeSequences_data()
         u"&Undo New Area"_s, u"&Redo New Area"_s);
     row("rename", u"draw main; draw quit; rename 1 play; undo; redo; undo"_s, u"&Undo New Area"_s,
         u"&Redo Rename Area"_s);
+    row("rename to the same name adds none", u"draw main; draw quit; renameSame 2 quit; undo"_s,
+        u"&Undo New Area"_s, u"&Redo New Area"_s);
+    row("rename to the same name keeps typed text",
+        u"draw main; type hand; renameSame 1 main; undo"_s, u"&Undo"_s, u"&Redo New Area"_s);
     row("group alignment is one step", u"draw main; draw quit; align; undo; redo"_s,
         u"&Undo Alignment"_s, u"&Redo"_s);
     row("cancelled alignment adds none", u"draw main; alignCancel; undo"_s, u"&Undo"_s,
@@ -227,7 +231,9 @@ void tst_History::changeSequences()
         step(command);
         if (QTest::currentTestFailed())
             return;
-        if (command == u"undo") {
+        if (command.startsWith(u"renameSame")) {
+            // The map stays exactly as it was, text typed into the pane included.
+        } else if (command == u"undo") {
             at = std::max<qsizetype>(at - 1, 0);
         } else if (command.startsWith(u"redo")) {
             at = std::min(at + 1, history.size() - 1);

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -92,6 +94,12 @@ private slots:
     void drops();
     void opensByContent_data();
     void opensByContent();
+    void notAFile_data();
+    void notAFile();
+    void recentNames_data();
+    void recentNames();
+    void byteOrderMark();
+    void dropTitlesNewMap();
 
 private:
     QString fixture(const QString &name) const { return dir.filePath(name); }
@@ -542,6 +550,189 @@ void tst_OpenSkinCode::opensByContent()
         QCOMPARE(MapInfo[0], path);
         nameAuthor();
     }
+}
+
+void tst_OpenSkinCode::notAFile_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("name"); // made a named pipe, or a folder when it ends in "/"
+    QTest::addColumn<QString>("message");
+
+    const QString picture = u"The picture could not be opened:\n"_s;
+    const QString code = u"The skin code could not be opened:\n"_s;
+    QTest::newRow("pipe by File > Open") << u"Open"_s << u"pipe.bmp"_s << picture;
+    QTest::newRow("pipe by Open Skin Code") << u"Open Skin Code"_s << u"pipe.txt"_s << code;
+    // The command line and a drop open by name.
+    QTest::newRow("pipe .txt by name") << u"name"_s << u"pipe.txt"_s << code;
+    QTest::newRow("pipe .bmp by name") << u"name"_s << u"pipe.bmp"_s << picture;
+    QTest::newRow("folder .txt by name") << u"name"_s << u"folder.txt/"_s << code;
+    QTest::newRow("pipe from the recent list") << u"recent"_s << u"pipe.txt"_s << code;
+    QTest::newRow("pipe named by a skin code")
+        << u"skin code's picture"_s << u"pipe.bmp"_s << picture;
+}
+
+void tst_OpenSkinCode::notAFile()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString path = fixture(name.chopped(name.endsWith(u'/') ? 1 : 0));
+    if (name.endsWith(u'/'))
+        QVERIFY(QDir().mkpath(path));
+    else if (!QFileInfo::exists(path))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString reason = name.endsWith(u'/') ? u"It is a folder, not a file."_s
+                                               : u"It is a named pipe, not a file."_s;
+    const QString namer = fixture(u"names-pipe.txt"_s);
+    writeFile(namer, skinCode(name.toLatin1(), "skinner", {"main = (1,2,3,4)"}));
+
+    makeMap();
+    frmMap &map = Form<frmMap>();
+    if (road == u"recent")
+        WriteIni(u"recent"_s, u"file1"_s, path, ConfigPath());
+    emit map.mnuFile->aboutToShow();
+    const MapState before = MapState::now();
+    const QByteArray settings = readFile(ConfigPath());
+    if (road.startsWith(u"Open"_s))
+        answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    if (road == u"Open") {
+        map.mnuFileNew->trigger();
+    } else if (road == u"Open Skin Code") {
+        map.mnuFileOpenSkinCode->trigger();
+    } else if (road == u"recent") {
+        map.mnuRecent[1]->trigger();
+    } else if (road == u"skin code's picture") {
+        map.openPath(namer);
+    } else {
+        map.openPath(path);
+    }
+
+    QTRY_COMPARE(answers->messages.size(), 1);
+    QCOMPARE(answers->messages[0], message + path + u"\n\n"_s + reason);
+    QVERIFY(MapState::now() == before);
+    QCOMPARE(readFile(ConfigPath()), settings); // a recent entry that is there stays
+    QCOMPARE(map.windowTitle(), Title);
+    QVERIFY(map.isEnabled());
+}
+
+void tst_OpenSkinCode::recentNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("stored"); // how the entry is written; empty: saved to it
+    QTest::addColumn<QString>("opens");     // the file that opens, when not name itself
+
+    QTest::newRow("saved as Cyrillic") << u"скин ж.txt"_s << QByteArray() << QString();
+    QTest::newRow("written as UTF-8")
+        << u"été.bmp"_s << QByteArray("\xc3\xa9t\xc3\xa9.bmp") << QString();
+    QTest::newRow("older Latin-1 form") << u"café.txt"_s << QByteArray("caf\xe9.txt") << QString();
+    // Its Latin-1 bytes read as UTF-8 name another file, which is not there.
+    QTest::newRow("Latin-1 form that reads as UTF-8")
+        << u"Ã©.txt"_s << QByteArray("\xc3\xa9.txt") << QString();
+    QTest::newRow("both readings there, UTF-8 wins") << u"é2.txt"_s
+                                                     << QByteArray("\xc3\xa9"
+                                                                   "2.txt")
+                                                     << u"é2.txt"_s;
+}
+
+void tst_OpenSkinCode::recentNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, opens);
+    const QString folder = fixture(u"names"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u'/' + name;
+    const bool picture = name.endsWith(u".bmp"_s);
+    if (picture)
+        QVERIFY(QFile::copy(fixture(u"bg.bmp"_s), path));
+    else
+        writeFile(path, skinCode("../bg.bmp", "skinner", {"main = (1,2,3,4)"}));
+    if (name == u"é2.txt")
+        writeFile(folder + u"/Ã©2.txt"_s, skinCode("../bg.bmp", "other", {}));
+
+    frmMap &map = Form<frmMap>();
+    QFile::remove(ConfigPath());
+    if (stored.isEmpty()) {
+        map.openPath(path);
+        QVERIFY(QFile::remove(path));
+        // Put in whole: key clicks type Latin-1 only.
+        answers->then<QFileDialog>([path](QFileDialog *chooser) {
+            auto *edit = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            edit->setText(path);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        map.mnuSave->trigger();
+    } else {
+        writeFile(ConfigPath(),
+                  "[recent]\r\nFILE1=" + QFile::encodeName(folder) + '/' + stored + "\r\n");
+    }
+    emit map.mnuFile->aboutToShow();
+    QCOMPARE(map.mnuRecent.size(), 3);
+    QCOMPARE(map.mnuRecent[1]->statusTip(), path);
+
+    clearMap();
+    map.mnuRecent[1]->trigger();
+    if (picture)
+        nameAuthor();
+    QCOMPARE(answers->messages, QStringList());
+    if (picture) {
+        QCOMPARE(MapInfo[0], path);
+    } else {
+        QCOMPARE(map.windowTitle(), Title + u" - "_s + (opens.isEmpty() ? name : opens));
+        QCOMPARE(MapInfo[2], u"skinner"_s);
+    }
+    // Kept, and stored so that it reads back exactly.
+    QVERIFY(readFile(ConfigPath()).startsWith("[recent]\r\nFILE1=" + path.toUtf8() + "\r\n"));
+    QCOMPARE(recentIni().value(0), QString::fromLatin1(path.toUtf8()));
+    QVERIFY(QFile::remove(path));
+}
+
+void tst_OpenSkinCode::byteOrderMark()
+{
+    const QString path = fixture(u"marked.txt"_s);
+    writeFile(path, "\xEF\xBB\xBF" + skinCode("bg.bmp", "J\xc3\xb8rgen", {"main = (1,2,3,4)"}));
+    answers->press(QMessageBox::Ok);
+    Form<frmMap>().openPath(path);
+
+    QCOMPARE(answers->messages,
+             QStringList{path + u"\n\nThe UTF-8 byte order mark at the start was skipped.\n"
+                                u"The next save leaves it out."_s});
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(MapInfo[2], u"Jørgen"_s);
+    const QString saved = fixture(u"marked-saved.txt"_s);
+    answers->choose(saved);
+    Form<frmMap>().mnuSave->trigger();
+    QCOMPARE(readFile(saved), skinCode("bg.bmp", "J\xf8rgen", {"main = (1,2,3,4)"}));
+}
+
+// The new map is no longer the skin code the window showed, changed or not.
+void tst_OpenSkinCode::dropTitlesNewMap()
+{
+    const QString code = fixture(u"skin.txt"_s);
+    writeFile(code, skinCode("bg.bmp", "skinner", {"main = (1,2,3,4)"}));
+    frmMap &map = Form<frmMap>();
+    map.openPath(code);
+    map.txtMap->appendPlainText(u"typed"_s);
+    QCOMPARE(map.windowTitle(), Title + u" - skin.txt*"_s);
+
+    answers->then<QMessageBox>([this](QMessageBox *box) {
+        answers->messages << box->text();
+        box->button(QMessageBox::Discard)->click();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fixture(u"bg.bmp"_s))});
+    QDropEvent drop(map.rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(map.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(&map, &enter);
+    QCoreApplication::sendEvent(&map, &drop);
+    QTRY_VERIFY(Loaded<frmMapNew>() && Loaded<frmMapNew>()->isVisible());
+    QCOMPARE(answers->messages,
+             QStringList{u"Save the skin code before opening another picture?"_s});
+    QCOMPARE(map.windowTitle(), Title);
+    nameAuthor();
+    QCOMPARE(map.windowTitle(), Title);
 }
 
 QTEST_MAIN(tst_OpenSkinCode)

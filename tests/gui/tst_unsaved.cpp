@@ -6,7 +6,11 @@
 #include "skincode.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +56,7 @@ private slots:
     void typingPauseWritesRecovery();
     void recoveryOffered_data();
     void recoveryOffered();
+    void recoveryFolderUnwritable();
 
 private:
     QTemporaryDir dir;
@@ -63,6 +68,7 @@ void tst_Unsaved::initTestCase()
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(QColor(20, 40, 60));
     QVERIFY(picture.save(dir.filePath(u"bg.bmp"_s)));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"pipe.bmp"_s)).constData(), 0600), 0);
 }
 
 void tst_Unsaved::init()
@@ -236,8 +242,9 @@ void tst_Unsaved::typingPauseWritesRecovery()
 
 void tst_Unsaved::recoveryOffered_data()
 {
-    QTest::addColumn<QString>("picture"); // empty: the file holds bytes instead of a map
-    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("picture");  // empty: the file holds bytes instead of a map
+    QTest::addColumn<QByteArray>("bytes"); // "folder": recovery-a.dat and its aside name are
+                                           // folders
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("restored");
     QTest::addColumn<bool>("fileKept");
@@ -258,6 +265,13 @@ void tst_Unsaved::recoveryOffered_data()
     QTest::newRow("cut short") << QString() << whole.first(whole.size() - 3) << ok << false
                                << false;
     QTest::newRow("newer format") << QString() << newer << ok << false << false;
+    QTest::newRow("magic then noise")
+        << QString() << QByteArray("VPMR\xc3\xa9\x0d\x32 noise noise") << ok << false << false;
+    QTest::newRow("folders in its place")
+        << QString() << QByteArray("folder") << ok << false << false;
+    // Refused unopened, as an open would wait for a writer for ever.
+    QTest::newRow("picture replaced by a pipe")
+        << u"pipe.bmp"_s << QByteArray() << QStringList{u"Yes"_s, u"Yes"_s} << true << true;
 }
 
 void tst_Unsaved::recoveryOffered()
@@ -285,6 +299,9 @@ void tst_Unsaved::recoveryOffered()
         saved.code = u"main = (10,12,200,80.5)\u2029typed\u2028by hand"_s;
         QString error;
         QVERIFY(WriteRecovery({saved, QDateTime::currentDateTimeUtc()}, RecoveryFolder(), error));
+    } else if (bytes == "folder") {
+        for (const QString &name : {u"/recovery-a.dat/x"_s, u"/recovery-a.dat.damaged/x"_s})
+            QVERIFY(QDir().mkpath(RecoveryFolder() + name));
     } else {
         QVERIFY(QDir().mkpath(RecoveryFolder()));
         QFile bad(RecoveryFolder() + u"/recovery-a.dat"_s);
@@ -307,11 +324,23 @@ void tst_Unsaved::recoveryOffered()
                                               QDir::toNativeSeparators(saved.mapInfo[0]) +
                                               u" from "_s),
                  qPrintable(modal.messages[0]));
+    } else if (bytes == "folder") {
+        QCOMPARE(modal.messages[0], u"The recovery file could not be read (it is a folder, not a "
+                                    u"file); it was moved to "_s +
+                                        QDir::toNativeSeparators(RecoveryFolder()) +
+                                        u"/recovery-a.dat.damaged-2."_s);
+        QVERIFY(QFileInfo(RecoveryFolder() + u"/recovery-a.dat.damaged-2/x"_s).isDir());
     } else {
         QVERIFY2(modal.messages[0].startsWith(u"The recovery file could not be read"_s),
                  qPrintable(modal.messages[0]));
+        QVERIFY2(!modal.messages[0].contains(u"newer"_s) || bytes[7] == 9,
+                 qPrintable(modal.messages[0]));
         QCOMPARE(fileBytes(RecoveryFolder() + u"/recovery-a.dat.damaged"_s), bytes);
     }
+    if (picture == u"pipe.bmp")
+        QCOMPARE(modal.messages[1], u"The picture "_s + dir.filePath(picture) +
+                                        u" can no longer be opened:\nIt is a named pipe, not a "
+                                        u"file.\n\nRestore the areas without it?"_s);
 
     if (restored) {
         QVERIFY(map->document().record() == saved);
@@ -322,6 +351,48 @@ void tst_Unsaved::recoveryOffered()
         QVERIFY(MapShot::now() == before);
     }
     QCOMPARE(HasRecovery(RecoveryFolder()), fileKept);
+    // What was moved aside is not reported again at the next start.
+    if (!isMap) {
+        ModalAnswers again;
+        map->offerRecovery();
+        QCoreApplication::processEvents();
+        QCOMPARE(again.unexpected, QStringList());
+        QVERIFY(MapShot::now() == before);
+    }
+    QDir(RecoveryFolder()).removeRecursively();
+}
+
+// A data folder that cannot be made: said once, with the reason, and tried again at each change
+// until it works.
+void tst_Unsaved::recoveryFolderUnwritable()
+{
+    const QString folder = RecoveryFolder();
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QFile inTheWay(folder);
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    const auto removed = qScopeGuard([folder] { QFile::remove(folder); });
+
+    ModalAnswers answers;
+    answers.press(QMessageBox::Ok);
+    QVERIFY(drawNamedArea({10, 10}, {40, 30}, u"main"_s));
+    QTRY_COMPARE(answers.messages.size(), 1);
+    const QString reason = u"The folder %1 could not be created."_s.arg(folder);
+    QCOMPARE(answers.messages[0],
+             u"The map cannot be kept aside for recovery after a crash:\n%1\n\n%2\n\nSave the "
+             u"skin code to keep your work; the program tries again at every change."_s.arg(
+                 QDir::toNativeSeparators(folder), reason));
+    QCOMPARE(map->lblMap[0]->text(), u"The map cannot be kept aside for recovery: "_s + reason);
+
+    map->activateWindow();
+    QVERIFY(waitActive(map));
+    QVERIFY(drawNamedArea({50, 10}, {80, 30}, u"quit"_s));
+    QCOMPARE(answers.unexpected, QStringList()); // said once only
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(drawNamedArea({10, 40}, {40, 60}, u"play"_s));
+    QCOMPARE(FindRecovery(folder).recovery.map.rectCount, 3);
+    QCOMPARE(answers.unexpected, QStringList());
 }
 
 QTEST_MAIN(tst_Unsaved)
