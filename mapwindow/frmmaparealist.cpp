@@ -50,6 +50,7 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
     lstAreas->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstAreas->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lstAreas->installEventFilter(this);
+    lstAreas->setAccessibleName(u"Areas"_s);
     connect(lstAreas, &QTreeWidget::itemSelectionChanged, this, &frmMapAreaList::markChosen);
     connect(lstAreas, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         openProperties(lstAreas->indexOfTopLevelItem(item) + 1);

@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -29,6 +30,8 @@ constexpr char AppliedMarginsProperty[] = "vbAppliedMargins";
 constexpr char RequestedProperty[] = "vbRequestedGeometry";
 constexpr char MaximizedMarginsProperty[] = "vbMaximizedMargins";
 constexpr char MinimumFrameProperty[] = "vbMinimumFrame";
+constexpr char FormProperty[] = "vbForm";
+constexpr char RoleProperty[] = "vbAccessibleRole";
 
 double twipsPerPixel(const QWidget *widget, bool horizontal)
 {
@@ -215,6 +218,42 @@ bool held(const QWidget *window)
     return window->property(HeldProperty).toBool();
 }
 
+// Qt announces a plain QWidget, a top-level one too, as a client area, which screen readers
+// call a filler.
+class RoleAccessible : public QAccessibleWidget
+{
+public:
+    explicit RoleAccessible(QWidget *widget) : QAccessibleWidget(widget) {}
+
+    QAccessible::Role role() const override
+    {
+        const QVariant given = widget()->property(RoleProperty);
+        if (given.isValid())
+            return QAccessible::Role(given.toInt());
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface *roleAccessible(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    // A main window has Qt's own announcement, a window with its menu bar.
+    const bool form = widget->isWindow() && widget->property(FormProperty).toBool() &&
+                      !qobject_cast<QMainWindow *>(widget);
+    return form || widget->property(RoleProperty).isValid() ? new RoleAccessible(widget) : nullptr;
+}
+
+void installRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(roleAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
 } // namespace
 
 double TwipsPerPixelX(const QWidget *widget)
@@ -367,6 +406,18 @@ void keepAbove(QWidget *window, const QWidget *owner)
     QWindow *handle = window->windowHandle();
     if (handle && owner && owner->windowHandle())
         handle->setTransientParent(owner->windowHandle());
+}
+
+void announceForm(QWidget *window)
+{
+    installRoles();
+    window->setProperty(FormProperty, true);
+}
+
+void announceAs(QWidget *widget, QAccessible::Role role)
+{
+    installRoles();
+    widget->setProperty(RoleProperty, int(role));
 }
 
 Notification formEvent(QWidget *window, const QEvent *event)

@@ -7,6 +7,7 @@
 
 #include "formpos.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFont>
 #include <QMainWindow>
@@ -100,6 +101,11 @@ Notification formEvent(QWidget *window, const QEvent *event);
 /// Makes window a transient of owner, so that a click on the owner, disabled while the
 /// window works on it, never hides the window behind it.
 void keepAbove(QWidget *window, const QWidget *owner);
+/// Announces the window to screen readers as a dialog or a window named by its title.
+void announceForm(QWidget *window);
+/// Announces a plain widget to screen readers in the given role, a picture for instance; before
+/// anything else asks for its announcement, as a name given to it does.
+void announceAs(QWidget *widget, QAccessible::Role role);
 } // namespace toolkit
 
 /// A top-level window of the design: named, destroyed when closed, placed in twips, in
@@ -118,6 +124,7 @@ public:
         this->setObjectName(QString::fromLatin1(name));
         this->setAttribute(Qt::WA_DeleteOnClose);
         this->setFont(DesignFont());
+        toolkit::announceForm(this);
     }
 
     QString formName() const override { return this->objectName(); }
