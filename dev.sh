@@ -9,9 +9,10 @@ cd "$(dirname "$0")"
 # What building and starting the program needs; ./dev.sh run installs only these.
 run_packages=(build-essential cmake qt6-base-dev)
 # The tests, the benchmarks and the package: libclang-rt-14-dev holds clang's sanitizer and
-# libFuzzer runtimes, only recommended by clang; cpack's .deb reads its binaries with file.
+# libFuzzer runtimes, only recommended by clang; cpack's .deb reads its binaries with file;
+# weston and qt6-wayland run the program on a Wayland compositor.
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool x11-utils openbox
-    desktop-file-utils appstream file)
+    desktop-file-utils appstream file weston qt6-wayland)
 jobs=$(nproc)
 
 install_missing() { # install_missing <package...>

@@ -401,11 +401,24 @@ void keepAbove(QWidget *window, const QWidget *owner)
 {
     // Only a window manager stacks windows. Without one (the offscreen platform) an owned
     // window would leave the activation with its owner.
-    if (QGuiApplication::platformName() != u"xcb"_s)
+    const bool placedBySystem = !positionKnown();
+    if (QGuiApplication::platformName() != u"xcb"_s && !placedBySystem)
         return;
     QWindow *handle = window->windowHandle();
-    if (handle && owner && owner->windowHandle())
-        handle->setTransientParent(owner->windowHandle());
+    if (!handle)
+        return;
+    const QWidget *over = owner;
+    if (!over && placedBySystem && QApplication::activeWindow() != window)
+        over = QApplication::activeWindow();
+    if (over && over->windowHandle())
+        handle->setTransientParent(over->windowHandle());
+    if (placedBySystem && owner)
+        window->setWindowModality(owner->isEnabled() ? Qt::NonModal : Qt::WindowModal);
+}
+
+bool positionKnown()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s);
 }
 
 void announceForm(QWidget *window)
