@@ -10,6 +10,9 @@ source "$(dirname "$0")/pictures.sh"
 
 unset DISPLAY
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime" WAYLAND_DISPLAY=plindar-e2e QT_QPA_PLATFORM=wayland
+# The headless compositor has no graphics processor, and the program draws without one: no
+# EGL, whose driver leaves allocations behind that the leak checker cannot name.
+export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 weston --backend=headless-backend.so --no-config --idle-time=0 --socket="$WAYLAND_DISPLAY" \
     >"$E2E_TMP/weston.log" 2>&1 &
