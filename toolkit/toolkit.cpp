@@ -338,8 +338,10 @@ void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
                      qRound(twips.height() / ty));
     };
     QRect pixels = toPixels(frame);
+    // Where the window system places windows itself, a stored size holds wherever it was.
     if (!landingScreen(pixels))
-        pixels = toPixels(fallback);
+        pixels = positionKnown() ? toPixels(fallback)
+                                 : QRect(toPixels(fallback).topLeft(), pixels.size());
 
     forgetPendingFrame(window);
     const QMargins margins = frameMargins(window);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a Wayland compositor (weston, headless): it opens the picture named on
 # its command line, its New Map dialog opens over the map window, and SIGTERM ends it cleanly
-# with the close writes; the placement stored holds the size and state, never a position the
-# compositor did not report.
+# with the close writes. The placement keeps its size, also where its stored position lies off
+# every screen, and no position the compositor did not report is written.
 # Usage: wayland.sh <program>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -22,12 +22,15 @@ e2e_until "$E2E_WAIT" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
 
 e2e_install "$1"
 e2e_write_bmp "$E2E_DIR/skin.bmp" 120 80 18 52 86
+# A placement written on another desktop, its position off every screen here: the size holds.
+printf '[frmMappos]\r\nWINDOWSTATE=0\r\nLEFT=-30000\r\nTOP=-30000\r\nWIDTH=9000\r\nHEIGHT=6300\r\n' \
+    >"$E2E_INI"
 # The client's side of the protocol, to see which window each one is opened over.
 WAYLAND_DEBUG=client e2e_start "$E2E_DIR/skin.bmp"
 
 _opened() {
     e2e_running || e2e_fail "the program ended"
-    [ "$(e2e_ini recent file1)" = "$E2E_DIR/skin.bmp" ] && [ -n "$(e2e_ini frmMappos width)" ]
+    [ "$(e2e_ini recent file1)" = "$E2E_DIR/skin.bmp" ]
 }
 e2e_until "$E2E_WAIT" _opened || e2e_fail "the picture was not opened"
 # The map window's toplevel is made first; the New Map dialog's names it as its parent.
@@ -40,6 +43,8 @@ e2e_wait_exit || status=$?
 [ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
 [ "$(e2e_ini form vertical)" = False ] || e2e_fail "the close writes did not run"
 [ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "the state was not stored"
-[ -z "$(e2e_ini frmMappos left)" ] && [ -z "$(e2e_ini frmMappos top)" ] ||
+[ "$(e2e_ini frmMappos left)" = -30000 ] && [ "$(e2e_ini frmMappos top)" = -30000 ] ||
     e2e_fail "a position the compositor never reported was stored"
+[ "$(e2e_ini frmMappos width)x$(e2e_ini frmMappos height)" = 9000x6300 ] ||
+    e2e_fail "the size was not kept: $(e2e_ini frmMappos width)x$(e2e_ini frmMappos height)"
 e2e_log "passed"
