@@ -10,9 +10,9 @@ cd "$(dirname "$0")"
 run_packages=(build-essential cmake qt6-base-dev)
 # The tests, the benchmarks and the package: libclang-rt-14-dev holds clang's sanitizer and
 # libFuzzer runtimes, only recommended by clang; cpack's .deb reads its binaries with file, and
-# lintian checks the .deb.
+# lintian checks the .deb; weston and qt6-wayland run the program on a Wayland compositor.
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool x11-utils openbox
-    desktop-file-utils appstream file lintian)
+    desktop-file-utils appstream file lintian weston qt6-wayland)
 jobs=$(nproc)
 
 install_missing() { # install_missing <package...>

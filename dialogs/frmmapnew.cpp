@@ -24,6 +24,7 @@ frmMapNew::frmMapNew() : VbForm("frmMapNew")
     txtMapNew[0]->setGeometry(80, 8, 220, 21);
     txtMapNew[0]->setToolTip(u"Map Name"_s);
     txtMapNew[0]->installEventFilter(this);
+    lblMapNew[0]->setBuddy(txtMapNew[0]);
 
     cmdMapNew[1] = new QPushButton(u"&OK"_s, this);
     cmdMapNew[1]->setGeometry(120, 40, 81, 25);

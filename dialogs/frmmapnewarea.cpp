@@ -72,6 +72,8 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
         label->setVisible(i == HotspotBox);
         lblMapNewArea[i] = label;
     }
+    for (int i = 0; i < 5; ++i)
+        lblMapNewArea[i]->setBuddy(cmbMapNewArea[i]);
     lblMapNewArea[NumberLabel]->setGeometry(4, 130, 16, 13);
 
     scrMapNewArea = new VbScrollBar(Qt::Horizontal, this);
@@ -81,6 +83,8 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
     scrMapNewArea->setPageStep(1);
     scrMapNewArea->setFocusPolicy(Qt::TabFocus);
     scrMapNewArea->setGeometry(24, 128, 101, 20);
+    scrMapNewArea->setAccessibleName(u"Area"_s);
+    scrMapNewArea->setAccessibleDescription(u"The number of the area to rename"_s);
     scrMapNewArea->hide();
     connect(scrMapNewArea, &VbScrollBar::Change, this,
             [this] { DisplayStep(scrMapNewArea->value()); });

@@ -54,8 +54,14 @@ frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignmen
         auto *name = new QLabel(QString::fromLatin1(names[i]), Frame1);
         name->setGeometry(8, top + 1, 45, 13);
         name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // Named by its label, not by the frame's title that all five share.
+        name->setBuddy(slider);
         lblMapNewAreaAlignment[5 + i] = name;
     }
+
+    // The labels beside these two show the size; the sliders set the second corner.
+    scrMapNewAreaAlignment[2]->setAccessibleDescription(u"The right edge of the area"_s);
+    scrMapNewAreaAlignment[3]->setAccessibleDescription(u"The bottom edge of the area"_s);
 
     static const std::array<std::pair<const char *, const char *>, 2> options{{
         {"Individual", "Indivdually Align Areas"},

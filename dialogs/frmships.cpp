@@ -164,6 +164,8 @@ frmShips::frmShips()
             new ShipPicture(QString::fromLatin1(design.name),
                             u":/ships/%1.xpm"_s.arg(QLatin1StringView(design.image)), this);
         picture->setGeometry(twipsToPixels({design.home, QSize(PictureSize, PictureSize)}));
+        toolkit::announceAs(picture, QAccessible::Graphic);
+        picture->setAccessibleName(QString::fromLatin1(design.image));
         this->*design.control = picture;
     }
 

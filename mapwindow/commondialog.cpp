@@ -4,13 +4,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Qt's dialog takes any name in a save dialog, also one in a folder that does not exist.
+// Qt's dialog takes any name in a save dialog, also one in a folder that does not exist; a
+// desktop's chooser only hands back folders that exist.
 class FileChooser : public QFileDialog
 {
 public:
@@ -18,10 +20,13 @@ public:
         : QFileDialog(parent), pathMustExist(pathMustExist)
     {}
 
+    /// Qt builds its own dialog's widgets only when the desktop offers no chooser of its own.
+    QFileSystemModel *listing() const { return findChild<QFileSystemModel *>(); }
+
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (pathMustExist && fileMode() == AnyFile && !files.isEmpty()) {
+        if (pathMustExist && listing() && fileMode() == AnyFile && !files.isEmpty()) {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !chosen.dir().exists()) {
                 QMessageBox::warning(this, windowTitle(),
@@ -53,9 +58,7 @@ bool CommonDialog::ShowSave(QWidget *parent, const Settings &settings)
 bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
 {
     FileChooser chooser(parent, settings.Flags & cdlOFNPathMustExist);
-    // Qt's own dialog on every desktop, so that the chooser looks and behaves the same
-    // everywhere; its name filters ignore letter case, so IMAGE.JPG shows beside a.jpg.
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    // Qt's dialog's name filters ignore letter case, so IMAGE.JPG shows beside a.jpg.
     chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     chooser.setOption(QFileDialog::DontConfirmOverwrite, !(settings.Flags & cdlOFNOverwritePrompt));
@@ -63,12 +66,17 @@ bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
     if (!settings.DialogTitle.isEmpty())
         chooser.setWindowTitle(settings.DialogTitle);
     if (!settings.Filter.isEmpty()) {
-        chooser.setNameFilter(settings.Filter.section(u'|', 0, 0));
+        const QString text = settings.Filter.section(u'|', 0, 0);
         const QStringList patterns =
             settings.Filter.section(u'|', 1, 1).split(u';', Qt::SkipEmptyParts);
+        QFileSystemModel *listing = chooser.listing();
+        // A desktop's chooser takes the patterns from the filter's text only.
+        chooser.setNameFilter(
+            listing || patterns.isEmpty()
+                ? text
+                : u"%1 (%2)"_s.arg(text.section(u" ("_s, 0, 0), patterns.join(u' ')));
         // Qt takes the patterns from the text; the listing gets the given ones instead, also
         // when the author picks the filter again.
-        auto *listing = chooser.findChild<QFileSystemModel *>();
         if (!patterns.isEmpty() && listing) {
             const auto usePatterns = [listing, patterns] { listing->setNameFilters(patterns); };
             usePatterns();
@@ -78,6 +86,12 @@ bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
     if (!settings.InitDir.isEmpty())
         chooser.setDirectory(settings.InitDir);
     chooser.setDefaultSuffix(settings.DefaultExt);
+    if (!settings.FileName.isEmpty()) {
+        chooser.selectFile(settings.FileName);
+        // Typing replaces the proposed name, as it does in a desktop's chooser.
+        if (auto *name = chooser.findChild<QLineEdit *>(u"fileNameEdit"_s))
+            name->selectAll();
+    }
 
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return false;

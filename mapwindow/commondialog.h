@@ -4,8 +4,9 @@
 
 class QWidget;
 
-/// The file chooser of the map window: Qt's own file dialog, set up afresh for each showing
-/// from the settings a command gives it, so that nothing one command sets leaks into the other.
+/// The file chooser of the map window, set up afresh for each showing from the settings a
+/// command gives it, so that nothing one command sets leaks into the other: the desktop's own
+/// chooser where the desktop offers one (its platform theme or portal), else Qt's.
 class CommonDialog
 {
 public:
@@ -19,6 +20,7 @@ public:
         QString DialogTitle; // empty: the dialog's own title for its mode
         QString Filter;      // a Qt name filter, or its text, "|" and patterns separated by ";"
         QString InitDir;     // empty: the folder the dialog was in last
+        QString FileName;    // the name proposed; a full path also gives the folder
         QString DefaultExt;  // given to a name typed without an extension
         int Flags = 0;
     };

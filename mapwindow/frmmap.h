@@ -116,7 +116,8 @@ public:
     void mnuViewFitPicture_Click();
 
     // Every road that opens a map (menu, command line, drop, recent list) ends in one of these.
-    void openPicturePath(const QString &path);
+    /// True when the picture is on show, as a new map.
+    bool openPicturePath(const QString &path);
     void openSkinCodePath(const QString &path);
     /// A file from outside: a skin code or a picture, told apart by its content.
     void openPath(const QString &path);

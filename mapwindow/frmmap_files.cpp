@@ -2,6 +2,7 @@
 #include "frmabout.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
+#include "inifile.h"
 #include "mapdata.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QtEndian>
 
@@ -102,6 +104,27 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
     return true;
 }
 
+/// Where the Open chooser starts: the folder a picture was last chosen in; the first time, the
+/// program's folder for a portable copy, else the user's Pictures folder.
+QString pictureFolder()
+{
+    const QString used = ReadIni(u"recent"_s, u"picturefolder"_s, ConfigPath());
+    if (!used.isEmpty() && QFileInfo(used).isDir())
+        return used;
+    if (PortableCopy())
+        return QCoreApplication::applicationDirPath();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+void notePictureFolder(const QString &picture)
+{
+    const QString folder = QFileInfo(picture).absolutePath();
+    // One line of the settings file; a folder it cannot hold is not kept.
+    if (!folder.contains(u'\n') && !folder.contains(u'\r'))
+        WriteIni(u"recent"_s, u"picturefolder"_s, folder, ConfigPath());
+}
+
 } // namespace
 
 void frmMap::mnuFileNew_Click()
@@ -112,12 +135,14 @@ void frmMap::mnuFileNew_Click()
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Image"_s;
     settings.Filter = PictureFilter;
-    settings.InitDir = QCoreApplication::applicationDirPath();
+    settings.InitDir = pictureFolder();
     if (!CommonDialog1.ShowOpen(this, settings)) {
         SetFormEnabled(this, true);
         return;
     }
-    openPicturePath(CommonDialog1.FileName);
+    // A picture refused leaves the settings as they were.
+    if (openPicturePath(CommonDialog1.FileName))
+        notePictureFolder(CommonDialog1.FileName);
 }
 
 QImage frmMap::readPicture(const QString &path, QString &reason)
@@ -164,20 +189,21 @@ void frmMap::startMap(QImage picture, const QString &path, const QString &title)
     doc->opened();
 }
 
-void frmMap::openPicturePath(const QString &path)
+bool frmMap::openPicturePath(const QString &path)
 {
     SetFormEnabled(this, false);
     // Decoded into a picture of its own first, so that a file that fails leaves the map whole.
     QImage picture = openPictureFile(path);
     if (picture.isNull()) {
         SetFormEnabled(this, true);
-        return;
+        return false;
     }
     startMap(std::move(picture), path, QFileInfo(path).fileName());
     noteRecentFile(path);
     frmMapNew &naming = Form<frmMapNew>();
     naming.show();
     BringToFront(&naming);
+    return true;
 }
 
 bool frmMap::mnuSave_Click()
@@ -186,6 +212,13 @@ bool frmMap::mnuSave_Click()
     settings.Filter = u"Text Files (*.txt)"_s;
     settings.DefaultExt = u"txt"_s;
     settings.Flags = CommonDialog::cdlOFNOverwritePrompt | CommonDialog::cdlOFNPathMustExist;
+    // The skin code's own file, else one named after the picture beside it.
+    if (!doc->file().isEmpty()) {
+        settings.FileName = doc->file();
+    } else if (!MapInfo[0].isEmpty()) {
+        const QFileInfo picture(MapInfo[0]);
+        settings.FileName = picture.dir().filePath(picture.completeBaseName() + u".txt"_s);
+    }
     if (!CommonDialog1.ShowSave(this, settings))
         return false;
 

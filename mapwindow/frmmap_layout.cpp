@@ -53,6 +53,7 @@ void frmMap::createControls()
 
     picMap = new QFrame(client);
     picMap->setObjectName(u"picMap"_s);
+    picMap->setAccessibleName(u"Picture pane"_s);
     picMap->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     picMap->setCursor(Qt::CrossCursor);
     picMap->setToolTip(u"Map Window"_s);
@@ -64,6 +65,9 @@ void frmMap::createControls()
     picMapInside->installEventFilter(this);
     picPic = new PictureBox(picMapInside);
     picPic->setObjectName(u"picPic"_s);
+    toolkit::announceAs(picPic, QAccessible::Graphic);
+    picPic->setAccessibleName(u"Picture"_s);
+    picPic->setAccessibleDescription(u"Two presses mark the corners of an area"_s);
     picPic->setGeometry(0, 0, 0, 0);
     picPic->hide();
     picPic->installEventFilter(this);
@@ -82,9 +86,11 @@ void frmMap::createControls()
 
     scrH = new VbScrollBar(Qt::Horizontal, client);
     scrH->setObjectName(u"scrH"_s);
+    scrH->setAccessibleName(u"Picture across"_s);
     scrH->resize(scrH->width(), scrH->sizeHint().height());
     scrV = new VbScrollBar(Qt::Vertical, client);
     scrV->setObjectName(u"scrV"_s);
+    scrV->setAccessibleName(u"Picture up and down"_s);
     scrV->resize(scrV->sizeHint().width(), scrV->height());
     // Nothing to scroll until the first picture is ranged.
     for (VbScrollBar *bar : {scrH, scrV})
@@ -96,12 +102,15 @@ void frmMap::createControls()
 
     imgSplit = new QWidget(client);
     imgSplit->setObjectName(u"imgSplit"_s);
+    toolkit::announceAs(imgSplit, QAccessible::Splitter);
+    imgSplit->setAccessibleName(u"Splitter"_s);
     imgSplit->setToolTip(u"Resize Windows"_s);
     imgSplit->setMouseTracking(true);
     imgSplit->installEventFilter(this);
 
     auto *code = new VbTextBox(client);
     code->setObjectName(u"txtMap"_s);
+    code->setAccessibleName(u"Skin code"_s);
     code->setLineWrapMode(QPlainTextEdit::NoWrap);
     code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -48,6 +50,7 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
     lstAreas->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstAreas->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lstAreas->installEventFilter(this);
+    lstAreas->setAccessibleName(u"Areas"_s);
     connect(lstAreas, &QTreeWidget::itemSelectionChanged, this, [this] {
         cmdDelete->setEnabled(!lstAreas->selectedItems().isEmpty());
         if (!choosing)
@@ -80,8 +83,13 @@ void frmMapAreaList::Form_Load()
 {
     LoadFormPos(*this);
     frmMap &map = Form<frmMap>();
-    // The map's keys work here too: the list's own toggle, undo and redo.
-    addActions({map.mnuViewAreaList, map.mnuEditUndo, map.mnuEditRedo});
+    // The map's menu commands work here too, by their keys; Escape closes the list.
+    for (const QMenu *menu : map.menuBar()->findChildren<QMenu *>())
+        addActions(menu->actions());
+    auto *closeList = new QAction(this);
+    closeList->setShortcut(Qt::Key_Escape);
+    connect(closeList, &QAction::triggered, this, &QWidget::close);
+    addAction(closeList);
     setEnabled(map.isEnabled());
     connect(&map.document(), &MapDocument::areasChanged, this, &frmMapAreaList::follow);
     connect(&map.document(), &MapDocument::chosenChanged, this, &frmMapAreaList::showChosen);

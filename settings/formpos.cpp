@@ -44,8 +44,10 @@ void SaveFormPos(const FormPlacement &form)
     case FormPlacement::Normal: {
         const QRect frame = form.frameTwips();
         WriteIni(section, u"windowstate"_s, u"0"_s, ConfigPath());
-        WriteIni(section, u"left"_s, QString::number(frame.left()), ConfigPath());
-        WriteIni(section, u"top"_s, QString::number(frame.top()), ConfigPath());
+        if (form.positionKnown()) {
+            WriteIni(section, u"left"_s, QString::number(frame.left()), ConfigPath());
+            WriteIni(section, u"top"_s, QString::number(frame.top()), ConfigPath());
+        }
         WriteIni(section, u"width"_s, QString::number(frame.width()), ConfigPath());
         WriteIni(section, u"height"_s, QString::number(frame.height()), ConfigPath());
         break;

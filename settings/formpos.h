@@ -23,9 +23,13 @@ public:
     virtual void setFormState(int state) = 0;
     /// Moves and sizes the outer frame in one step.
     virtual void moveFrameTwips(const QRect &frame) = 0;
+    /// False where the window system places windows itself and never tells where (Wayland):
+    /// the frame's left and top are then only what the program asked for.
+    virtual bool positionKnown() const { return true; }
 };
 
 /// Five reads (state, left, top, width, height), one move, then the state.
 void LoadFormPos(FormPlacement &form);
-/// Normal: all five keys; minimized or maximized: only "windowstate".
+/// Normal: all five keys, or all but "left" and "top" where the position is not known;
+/// minimized or maximized: only "windowstate".
 void SaveFormPos(const FormPlacement &form);

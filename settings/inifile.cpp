@@ -239,14 +239,19 @@ std::optional<double> number(const QString &text)
 
 } // namespace
 
-QString ConfigPath()
+bool PortableCopy()
 {
     const QString folder = QCoreApplication::applicationDirPath();
     // A copy the package or cmake --install put in place is shared by every user, root
     // included; a portable copy in a folder of its own keeps its settings beside itself.
-    if (!QFileInfo::exists(folder + u"/" PLINDAR_INSTALLED_ENTRY ""_s) &&
-        ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
-        return folder + u"/mapconfig.ini"_s;
+    return !QFileInfo::exists(folder + u"/" PLINDAR_INSTALLED_ENTRY ""_s) &&
+           ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+QString ConfigPath()
+{
+    if (PortableCopy())
+        return QCoreApplication::applicationDirPath() + u"/mapconfig.ini"_s;
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(perUser);
     return perUser + u"/mapconfig.ini"_s;

@@ -10,6 +10,10 @@
 // routines take it: every byte is one character (Latin-1), so any byte round-trips; a
 // character beyond Latin-1 is written as "?".
 
+/// True for a copy in a folder of its own that it may write to, which is not the bin folder of
+/// an installed copy: it keeps its settings beside itself.
+bool PortableCopy();
+
 /// The program's folder plus "/mapconfig.ini" when that folder is writable and is not the bin
 /// folder of an installed copy; else mapconfig.ini in the per-user config folder, which is
 /// created here. Worked out on every call.

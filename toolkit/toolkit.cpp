@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -29,6 +30,8 @@ constexpr char AppliedMarginsProperty[] = "vbAppliedMargins";
 constexpr char RequestedProperty[] = "vbRequestedGeometry";
 constexpr char MaximizedMarginsProperty[] = "vbMaximizedMargins";
 constexpr char MinimumFrameProperty[] = "vbMinimumFrame";
+constexpr char FormProperty[] = "vbForm";
+constexpr char RoleProperty[] = "vbAccessibleRole";
 
 double twipsPerPixel(const QWidget *widget, bool horizontal)
 {
@@ -215,6 +218,42 @@ bool held(const QWidget *window)
     return window->property(HeldProperty).toBool();
 }
 
+// Qt announces a plain QWidget, a top-level one too, as a client area, which screen readers
+// call a filler.
+class RoleAccessible : public QAccessibleWidget
+{
+public:
+    explicit RoleAccessible(QWidget *widget) : QAccessibleWidget(widget) {}
+
+    QAccessible::Role role() const override
+    {
+        const QVariant given = widget()->property(RoleProperty);
+        if (given.isValid())
+            return QAccessible::Role(given.toInt());
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface *roleAccessible(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    // A main window has Qt's own announcement, a window with its menu bar.
+    const bool form = widget->isWindow() && widget->property(FormProperty).toBool() &&
+                      !qobject_cast<QMainWindow *>(widget);
+    return form || widget->property(RoleProperty).isValid() ? new RoleAccessible(widget) : nullptr;
+}
+
+void installRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(roleAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
 } // namespace
 
 double TwipsPerPixelX(const QWidget *widget)
@@ -299,8 +338,10 @@ void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
                      qRound(twips.height() / ty));
     };
     QRect pixels = toPixels(frame);
+    // Where the window system places windows itself, a stored size holds wherever it was.
     if (!landingScreen(pixels))
-        pixels = toPixels(fallback);
+        pixels = positionKnown() ? toPixels(fallback)
+                                 : QRect(toPixels(fallback).topLeft(), pixels.size());
 
     forgetPendingFrame(window);
     const QMargins margins = frameMargins(window);
@@ -362,11 +403,36 @@ void keepAbove(QWidget *window, const QWidget *owner)
 {
     // Only a window manager stacks windows. Without one (the offscreen platform) an owned
     // window would leave the activation with its owner.
-    if (QGuiApplication::platformName() != u"xcb"_s)
+    const bool placedBySystem = !positionKnown();
+    if (QGuiApplication::platformName() != u"xcb"_s && !placedBySystem)
         return;
     QWindow *handle = window->windowHandle();
-    if (handle && owner && owner->windowHandle())
-        handle->setTransientParent(owner->windowHandle());
+    if (!handle)
+        return;
+    const QWidget *over = owner;
+    if (!over && placedBySystem && QApplication::activeWindow() != window)
+        over = QApplication::activeWindow();
+    if (over && over->windowHandle())
+        handle->setTransientParent(over->windowHandle());
+    if (placedBySystem && owner)
+        window->setWindowModality(owner->isEnabled() ? Qt::NonModal : Qt::WindowModal);
+}
+
+bool positionKnown()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
+void announceForm(QWidget *window)
+{
+    installRoles();
+    window->setProperty(FormProperty, true);
+}
+
+void announceAs(QWidget *widget, QAccessible::Role role)
+{
+    installRoles();
+    widget->setProperty(RoleProperty, int(role));
 }
 
 Notification formEvent(QWidget *window, const QEvent *event)

@@ -7,6 +7,7 @@
 
 #include "formpos.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFont>
 #include <QMainWindow>
@@ -98,8 +99,17 @@ enum class Notification { None, Resize, Move };
 /// whether the event is a notification for Form_Resize or Form_Move.
 Notification formEvent(QWidget *window, const QEvent *event);
 /// Makes window a transient of owner, so that a click on the owner, disabled while the
-/// window works on it, never hides the window behind it.
+/// window works on it, never hides the window behind it. Where the window system places
+/// windows itself (Wayland) this also opens it over its owner, or over the window it was opened
+/// from, and a window whose owner is disabled is modal to it, so that the compositor attaches it.
 void keepAbove(QWidget *window, const QWidget *owner);
+/// False where the window system never reports where a window is (Wayland).
+bool positionKnown();
+/// Announces the window to screen readers as a dialog or a window named by its title.
+void announceForm(QWidget *window);
+/// Announces a plain widget to screen readers in the given role, a picture for instance; before
+/// anything else asks for its announcement, as a name given to it does.
+void announceAs(QWidget *widget, QAccessible::Role role);
 } // namespace toolkit
 
 /// A top-level window of the design: named, destroyed when closed, placed in twips, in
@@ -118,6 +128,7 @@ public:
         this->setObjectName(QString::fromLatin1(name));
         this->setAttribute(Qt::WA_DeleteOnClose);
         this->setFont(DesignFont());
+        toolkit::announceForm(this);
     }
 
     QString formName() const override { return this->objectName(); }
@@ -128,6 +139,7 @@ public:
     {
         toolkit::moveFrameTwips(this, frame, designFrameTwips());
     }
+    bool positionKnown() const override { return toolkit::positionKnown(); }
 
 protected:
     /// A close request: unload mode 0 when the user asked (close box, system menu, Alt+F4),

@@ -19,6 +19,7 @@ public:
     QRect frame{100, 200, 3000, 4000};
     QRect design{1500, 1200, 9000, 6000};
     int state = Normal;
+    bool known = true;
     QStringList calls;
 
     QString formName() const override { return u"frmTest"_s; }
@@ -35,6 +36,7 @@ public:
         frame = to;
         calls << u"move"_s;
     }
+    bool positionKnown() const override { return known; }
 };
 
 QByteArray placement(const QByteArray &state, const QByteArray &left, const QByteArray &top,
@@ -139,34 +141,44 @@ private slots:
     {
         QTest::addColumn<QByteArray>("before"); // empty: no file
         QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("positionKnown");
         QTest::addColumn<QByteArray>("after"); // empty: no file
 
         const QByteArray normal = placement("0", "300", "450", "7000", "5000");
         const QByteArray other = "[form]\r\nVERTICAL=True\r\n"_ba;
         QTest::newRow("normal, new file")
-            << QByteArray() << 0 << placement("0", "100", "200", "3000", "4000");
+            << QByteArray() << 0 << true << placement("0", "100", "200", "3000", "4000");
         QTest::newRow("normal over an old placement")
-            << other + placement("2", "300", "450", "7000", "5000") << 0
+            << other + placement("2", "300", "450", "7000", "5000") << 0 << true
             << other + placement("0", "100", "200", "3000", "4000");
         QTest::newRow("maximized keeps the normal placement")
-            << normal << 2 << placement("2", "300", "450", "7000", "5000");
+            << normal << 2 << true << placement("2", "300", "450", "7000", "5000");
         QTest::newRow("minimized keeps the normal placement")
-            << normal << 1 << placement("1", "300", "450", "7000", "5000");
+            << normal << 1 << true << placement("1", "300", "450", "7000", "5000");
         QTest::newRow("maximized, new file")
-            << QByteArray() << 2 << "[frmTestpos]\r\nWINDOWSTATE=2\r\n"_ba;
-        QTest::newRow("unknown state writes nothing") << normal << 7 << normal;
-        QTest::newRow("unknown state creates no file") << QByteArray() << -1 << QByteArray();
+            << QByteArray() << 2 << true << "[frmTestpos]\r\nWINDOWSTATE=2\r\n"_ba;
+        QTest::newRow("unknown state writes nothing") << normal << 7 << true << normal;
+        QTest::newRow("unknown state creates no file")
+            << QByteArray() << -1 << true << QByteArray();
+        // Where the window system never tells, the left and top asked for are not written.
+        QTest::newRow("normal, position unknown, new file")
+            << QByteArray() << 0 << false
+            << "[frmTestpos]\r\nWINDOWSTATE=0\r\nWIDTH=3000\r\nHEIGHT=4000\r\n"_ba;
+        QTest::newRow("normal, position unknown, keeps the old position")
+            << normal << 0 << false << placement("0", "300", "450", "3000", "4000");
     }
 
     void saveFormPos()
     {
         QFETCH(QByteArray, before);
         QFETCH(int, state);
+        QFETCH(bool, positionKnown);
         QFETCH(QByteArray, after);
         if (!before.isEmpty())
             store(ConfigPath(), before);
         FakeForm form;
         form.state = state;
+        form.known = positionKnown;
 
         SaveFormPos(form);
 

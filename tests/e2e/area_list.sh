@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The area list works on the map window: the window manager keeps it above the map window,
 # also once the map window is active again, and a Delete in the list removes the chosen area.
+# The map window's keys work in the list (Ctrl+S saves), and Escape closes it.
 # Usage: area_list.sh <program>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -37,7 +38,7 @@ e2e_until "$E2E_WAIT" _list_above || e2e_fail "the area list went behind the act
 e2e_focus "$list"
 xdotool key --clearmodifiers Down Up Delete
 e2e_wait_window "$E2E_TITLE - saved.txt\\*" >/dev/null
-e2e_key "$map" ctrl+s
+xdotool key --clearmodifiers ctrl+s
 saver=$(e2e_wait_window "Save As")
 e2e_focus "$saver"
 xdotool type --delay 20 "$E2E_DIR/left.txt"
@@ -45,5 +46,7 @@ xdotool key --clearmodifiers Return
 e2e_wait_window "$E2E_TITLE - left.txt" >/dev/null
 grep -q $'^quit = (220,150,260,190)\r$' "$E2E_DIR/left.txt" && ! grep -q '^main' "$E2E_DIR/left.txt" ||
     e2e_fail "the saved map is not the one left after the delete: $(cat "$E2E_DIR/left.txt")"
+e2e_key "$list" Escape
+e2e_window_gone "Areas" || e2e_fail "Escape did not close the area list"
 e2e_close_window "$map"
 e2e_wait_exit || e2e_fail "the program did not end cleanly"

@@ -66,6 +66,8 @@ private slots:
     void listDisabledWithMap();
     void openingClearsListAndHistory();
     void listKeepsPlacement();
+    void listTakesMapKeys_data();
+    void listTakesMapKeys();
 
 private:
     frmMapAreaList *openList();
@@ -549,3 +551,44 @@ void tst_History::listKeepsPlacement()
 
 QTEST_MAIN(tst_History)
 #include "tst_history.moc"
+
+void tst_History::listTakesMapKeys_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("Undo") << (Qt::ALT | Qt::Key_Backspace) << u"0 areas"_s;
+    QTest::newRow("Zoom In") << (Qt::CTRL | Qt::Key_Plus) << u"zoomed"_s;
+    QTest::newRow("Landscape") << (Qt::CTRL | Qt::Key_L) << u"landscape"_s;
+    QTest::newRow("Save") << (Qt::CTRL | Qt::Key_S) << u"chooser Save As"_s;
+    QTest::newRow("Area List") << QKeyCombination(Qt::Key_F4) << u"list closed"_s;
+    QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << u"list closed"_s;
+}
+
+void tst_History::listTakesMapKeys()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, after);
+    step(u"draw main"_s);
+    frmMapAreaList *list = openList();
+    QVERIFY(waitActive(list));
+    ModalAnswers answers;
+    QStringList choosers;
+    if (after.startsWith(u"chooser"_s)) {
+        answers.then([&choosers](QWidget *chooser) {
+            choosers << chooser->windowTitle();
+            static_cast<QDialog *>(chooser)->reject();
+        });
+    }
+    const auto facts = [&] {
+        return QStringList{QString::number(RectCount) + u" areas"_s,
+                           map->windowTitle().endsWith(u'%') ? u"zoomed"_s : u"actual size"_s,
+                           map->Vertical ? u"portrait"_s : u"landscape"_s,
+                           Loaded<frmMapAreaList>() ? u"list open"_s : u"list closed"_s,
+                           u"chooser "_s + choosers.join(u", "_s)};
+    };
+    QVERIFY(!facts().contains(after));
+
+    QTest::keyClick(list->lstAreas, key.key(), key.keyboardModifiers());
+    QTRY_VERIFY2(facts().contains(after), qPrintable(facts().join(u"; "_s)));
+}
