@@ -21,14 +21,14 @@ QString ContactAddress()
 
 QString HeaderLines()
 {
-    return u";Varnok Plindar Maker (BETA)"_s + NewLine() + u";Coded By: Quessel"_s + NewLine()
-           + u";"_s + ContactAddress() + NewLine() + NewLine();
+    return u";Varnok Plindar Maker (BETA)"_s + NewLine() + u";Coded By: Quessel"_s + NewLine() +
+           u";"_s + ContactAddress() + NewLine() + NewLine();
 }
 
 QString ImageLine()
 {
-    return u";Img SRC:"_s + Quote() + MapInfo[1] + Quote() + u" Made By:"_s + MapInfo[2]
-           + NewLine();
+    return u";Img SRC:"_s + Quote() + MapInfo[1] + Quote() + u" Made By:"_s + MapInfo[2] +
+           NewLine();
 }
 
 QString AreaLines()
@@ -37,8 +37,8 @@ QString AreaLines()
     QString text;
     for (int n = 1; n <= count; ++n) {
         const auto &row = Rects[n];
-        text += row[Col::Hotspot] + u" = ("_s + row[Col::X1] + u',' + row[Col::Y1] + u','
-                + row[Col::X2] + u',' + row[Col::Y2] + u')' + NewLine();
+        text += row[Col::Hotspot] + u" = ("_s + row[Col::X1] + u',' + row[Col::Y1] + u',' +
+                row[Col::X2] + u',' + row[Col::Y2] + u')' + NewLine();
     }
     return text;
 }
