@@ -29,10 +29,6 @@ struct SkinCode
     QString error;
 };
 
-/// The text of Windows-1252 bytes; the five bytes the code page leaves unassigned become
-/// the control characters of the same number.
-QString DecodeWindows1252(QByteArrayView bytes);
-
 /// An area line is split at its last " = (", so a name may hold " = (" itself; the corners
 /// are whole or decimal numbers, kept as written (negative and reversed ones included).
 SkinCode ParseSkinCode(QByteArrayView bytes);
