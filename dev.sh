@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and starting the program needs; ./dev.sh run installs only these.
-run_packages=(build-essential cmake qt6-base-dev)
+run_packages=(build-essential cmake qt6-base-dev libxcb1-dev)
 # The tests, the benchmarks and the package: libclang-rt-14-dev holds clang's sanitizer and
 # libFuzzer runtimes, only recommended by clang; cpack's .deb reads its binaries with file.
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool x11-utils openbox

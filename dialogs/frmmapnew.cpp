@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -43,12 +42,7 @@ void frmMapNew::Form_Load()
 
 QRect frmMapNew::designFrameTwips() const
 {
-    QRect frame(QPoint(), frameGeometry().size());
-    frame.moveCenter(screen()->availableGeometry().center());
-    const double tx = TwipsPerPixelX(this);
-    const double ty = TwipsPerPixelY(this);
-    return {qRound(frame.x() * tx), qRound(frame.y() * ty), qRound(frame.width() * tx),
-            qRound(frame.height() * ty)};
+    return toolkit::centredFrameTwips(this, frameGeometry().size());
 }
 
 void frmMapNew::txtMapNew_GotFocus()

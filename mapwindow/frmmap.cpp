@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 
 #include <cmath>
 #include <limits>
@@ -37,9 +36,6 @@ bool storedOption(const QString &key)
 
 frmMap::frmMap() : VbForm("frmMap")
 {
-    // The menu bar stays in the window, above the client area the layout works in; this also
-    // spares the look-up of a global menu bar service at start-up.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     setWindowTitle(ProgramName);
     createControls();
     createMenus();
@@ -122,7 +118,6 @@ void frmMap::createMenus()
 
 QRect frmMap::designFrameTwips() const
 {
-    // Worked out in whole pixels, so that the window can take it exactly.
     const double tx = TwipsPerPixelX(this);
     const double ty = TwipsPerPixelY(this);
     const QSize frameExtra = frameGeometry().size() - size();
@@ -131,11 +126,7 @@ QRect frmMap::designFrameTwips() const
                  int(std::ceil(MinimumFrameWidth / tx - 1e-9))),
         std::max(DesignClientHeight + menuBar()->sizeHint().height() + frameExtra.height(),
                  int(std::ceil(MinimumFrameHeight / ty - 1e-9))));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
-    const QPoint corner = centre - QPoint(frame.width() / 2, frame.height() / 2);
-    return {qRound(corner.x() * tx), qRound(corner.y() * ty), qRound(frame.width() * tx),
-            qRound(frame.height() * ty)};
+    return toolkit::centredFrameTwips(this, frame);
 }
 
 int frmMap::storedSplit(const QString &key)
