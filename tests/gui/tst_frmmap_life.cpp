@@ -422,9 +422,13 @@ void TestFrmMapLife::exitWritesNothing()
     QVERIFY(!map.isVisible());
 
     map.show();
+    const EventCounter resizes(&map, QEvent::Resize);
     map.resize(map.size() + QSize(30, 30));
-    QTest::qWait(20);
+    // The resize notification would write the placement at once, or set off the write.
+    QTRY_VERIFY(resizes.count > 0);
+    flushPendingWork();
     userCloseEvent(&map);
+    flushPendingWork();
     QCOMPARE(configBytes(), before);
 }
 

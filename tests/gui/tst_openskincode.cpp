@@ -483,7 +483,8 @@ void tst_OpenSkinCode::drops()
     QCOMPARE(move.isAccepted(), !opens.isEmpty());
     QCOMPARE(drop.isAccepted(), !opens.isEmpty());
     if (opens.isEmpty()) {
-        QTest::qWait(20);
+        // An accepted drop opens its file once the drop is over.
+        flushPendingWork();
         QVERIFY(MapState::now() == before);
         return;
     }
