@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextDocument>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +49,35 @@ QStringList replacedNames(const QString &text)
         listed << u"other text of the code pane"_s;
     return listed;
 }
+
+// Decoding a picture this large takes more than a moment: a tenth of a second and more.
+constexpr qint64 SlowPixels = 8'000'000;
+
+// The wait cursor and the status text while a large picture decodes. The event loop waits
+// for the decoding, so the text is painted at once, and both are put back before any message.
+class OpeningFeedback
+{
+public:
+    OpeningFeedback(QLabel *status, const QString &path) : status(status), kept(status->text())
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        status->setText(u"Opening %1…"_s.arg(QFileInfo(path).fileName()));
+        status->adjustSize();
+        status->repaint();
+    }
+    ~OpeningFeedback()
+    {
+        status->setText(kept);
+        status->adjustSize();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    OpeningFeedback(const OpeningFeedback &) = delete;
+    OpeningFeedback &operator=(const OpeningFeedback &) = delete;
+
+private:
+    QLabel *status;
+    QString kept;
+};
 
 /// Writes on after a short write, so that a write that stops midway fails with the system's
 /// reason.
@@ -82,7 +115,11 @@ QImage frmMap::readPicture(const QString &path, QString &reason)
     QImageReader reader(path);
     // Qt refuses anything over 128 MB by default; a giant header is still refused.
     reader.setAllocationLimit(1024);
+    std::optional<OpeningFeedback> feedback;
+    if (const QSize size = reader.size(); qint64(size.width()) * size.height() >= SlowPixels)
+        feedback.emplace(lblMap[0], path);
     QImage picture = reader.read();
+    feedback.reset();
     if (picture.isNull()) {
         reason = reader.errorString();
         // The reader reports every file it cannot open as not found; the system says why.
