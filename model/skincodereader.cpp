@@ -125,6 +125,19 @@ SkinCode refused(const QString &reason)
     return code;
 }
 
+/// Why the lines are no text, if one holds a control character; empty otherwise.
+QString binaryReason(const QList<Line> &lines)
+{
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArrayView line = lines[n].bytes;
+        const auto bad = std::find_if(line.begin(), line.end(), isBinary);
+        if (bad != line.end())
+            return u"Line %1 holds the control character %2: this is not a text file."_s.arg(n + 1)
+                .arg(u"0x%1"_s.arg(uint(uchar(*bad)), 2, 16, QChar(u'0')));
+    }
+    return {};
+}
+
 } // namespace
 
 SkinCode ParseSkinCode(QByteArrayView bytes)
@@ -134,14 +147,8 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
     if (!lines.isEmpty() && lines.back().ended && lines.back().bytes.isEmpty())
         lines.removeLast();
 
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QByteArrayView line = lines[n].bytes;
-        const auto bad = std::find_if(line.begin(), line.end(), isBinary);
-        if (bad != line.end())
-            return refused(
-                u"Line %1 holds the control character %2: this is not a text file."_s.arg(n + 1)
-                    .arg(u"0x%1"_s.arg(uint(uchar(*bad)), 2, 16, QChar(u'0'))));
-    }
+    if (const QString reason = binaryReason(lines); !reason.isEmpty())
+        return refused(reason);
 
     SkinCode code;
     qsizetype imageLine = -1;

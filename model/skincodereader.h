@@ -10,7 +10,7 @@
 // or CR alone are taken too), the credit lines, the image line, one line per area.
 
 /// A skin code file is a few kilobytes; anything over this is refused unread.
-inline constexpr qsizetype MaxSkinCodeBytes = 1024 * 1024;
+inline constexpr qsizetype MaxSkinCodeBytes = qsizetype(1024) * 1024;
 
 struct SkinCodeArea
 {

@@ -373,6 +373,7 @@ QRgb mixed(QRgb a, QRgb b, int weight)
 // pixel shows exactly the picture pixel a press on it reports; below it between the four
 // nearest, as smooth as the painter's own and without its thread pool. The grid and the outline
 // sides go into the same strip, so that each exposed rectangle costs the painter one copy.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass, its steps share the strip
 void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
                              const ShownSides &shownSides) const
 {
@@ -458,6 +459,7 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
     }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass over the exposed rectangles
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     // A paint that comes first (a grab, an expose) shows the drawings as they are now, so the

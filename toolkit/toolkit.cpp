@@ -384,6 +384,28 @@ void keepAbove(QWidget *window, const QWidget *owner)
         handle->setTransientParent(owner->windowHandle());
 }
 
+namespace {
+
+Notification stateChanged(QWidget *window, const QWindowStateChangeEvent *event)
+{
+    const Qt::WindowStates old = event->oldState();
+    // A maximized frame has other margins (no borders); the restored one's are known only
+    // once the window system has placed it, at its next move or resize. Maximized or
+    // minimized again, the window comes back to where it was then.
+    if (window->windowState() != Qt::WindowNoState) {
+        if (window->property(AppliedMarginsProperty).isValid())
+            forgetPendingFrame(window);
+    } else if (!(old & Qt::WindowMaximized)) {
+        applyPendingFrame(window, event);
+    }
+    // Window systems repeat states at mapping; only a real change is a notification.
+    return window->isVisible() && !held(window) && old != window->windowState()
+               ? Notification::Resize
+               : Notification::None;
+}
+
+} // namespace
+
 Notification formEvent(QWidget *window, const QEvent *event)
 {
     const auto notifyIf = [](bool notify) {
@@ -417,21 +439,8 @@ Notification formEvent(QWidget *window, const QEvent *event)
         applyMinimum(window);
         applyPendingFrame(window, event);
         return notifyIf(window->isVisible() && !held(window));
-    case QEvent::WindowStateChange: {
-        const Qt::WindowStates old =
-            static_cast<const QWindowStateChangeEvent *>(event)->oldState();
-        // A maximized frame has other margins (no borders); the restored one's are known only
-        // once the window system has placed it, at its next move or resize. Maximized or
-        // minimized again, the window comes back to where it was then.
-        if (window->windowState() != Qt::WindowNoState) {
-            if (window->property(AppliedMarginsProperty).isValid())
-                forgetPendingFrame(window);
-        } else if (!(old & Qt::WindowMaximized)) {
-            applyPendingFrame(window, event);
-        }
-        // Window systems repeat states at mapping; only a real change is a notification.
-        return notifyIf(window->isVisible() && !held(window) && old != window->windowState());
-    }
+    case QEvent::WindowStateChange:
+        return stateChanged(window, static_cast<const QWindowStateChangeEvent *>(event));
     default:
         if (event->type() == FrameMarginsChanged)
             applyPendingFrame(window, event);

@@ -92,7 +92,8 @@ void TestFrmMapLife::menuBar_data()
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("enabled");
 
-    const auto row = [](const char *name, const QString &caption, QKeySequence key, bool on) {
+    const auto row = [](const char *name, const QString &caption, const QKeySequence &key,
+                        bool on) {
         QTest::newRow(name) << QString::fromLatin1(name) << caption << key << on;
     };
     row("mnuFileNew", u"&Open"_s, Qt::CTRL | Qt::Key_O, true);
