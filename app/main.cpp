@@ -38,6 +38,9 @@ void endSession()
 int main(int argc, char *argv[])
 {
     const QString file = FileFromCommandLine(argc, argv);
+    // The menu bar stays in the map window, above the client area its layout works in; this
+    // also spares the look-up of a global menu bar service at start-up.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
                      [](QSessionManager &) { endSession(); });

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string> &extraEnv)
 {
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string &arg : args)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);

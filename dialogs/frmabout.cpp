@@ -11,6 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Its client area, from the screen's top-left.
+constexpr QRect DesignClient(3525, 1230, 4575, 4335);
+
 // The box is laid out in twips; the screen's resolution decides the pixels.
 QRect pixels(const QWidget *form, const QRect &twips)
 {
@@ -33,7 +36,7 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &twips)
 frmAbout::frmAbout() : VbForm("frmAbout")
 {
     setWindowTitle(u"About"_s);
-    const QRect client = pixels(this, designFrameTwips());
+    const QRect client = pixels(this, DesignClient);
     setFixedClientSize(client.width(), client.height());
     setGeometry(client);
 
@@ -62,7 +65,7 @@ frmAbout::frmAbout() : VbForm("frmAbout")
 
 QRect frmAbout::designFrameTwips() const
 {
-    return {3525, 1230, 4575, 4335};
+    return DesignClient;
 }
 
 void frmAbout::Command1_Click()

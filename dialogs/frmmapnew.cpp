@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -42,12 +41,7 @@ void frmMapNew::Form_Load()
 
 QRect frmMapNew::designFrameTwips() const
 {
-    QRect frame(QPoint(), frameGeometry().size());
-    frame.moveCenter(screen()->availableGeometry().center());
-    const double tx = TwipsPerPixelX(this);
-    const double ty = TwipsPerPixelY(this);
-    return {qRound(frame.x() * tx), qRound(frame.y() * ty), qRound(frame.width() * tx),
-            qRound(frame.height() * ty)};
+    return toolkit::centredFrameTwips(this, frameGeometry().size());
 }
 
 void frmMapNew::txtMapNew_GotFocus()

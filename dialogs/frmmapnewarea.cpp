@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -118,15 +117,8 @@ void frmMapNewArea::Form_Load()
 
 QRect frmMapNewArea::designFrameTwips() const
 {
-    const double tx = TwipsPerPixelX(this);
-    const double ty = TwipsPerPixelY(this);
     const QSize frameExtra = frameGeometry().size() - size();
-    const int width = qRound((ClientWidth + frameExtra.width()) * tx);
-    const int height = qRound((ClientHeight + frameExtra.height()) * ty);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
-    return {qRound(centre.x() * tx) - width / 2, qRound(centre.y() * ty) - height / 2, width,
-            height};
+    return toolkit::centredFrameTwips(this, QSize(ClientWidth, ClientHeight) + frameExtra);
 }
 
 void frmMapNewArea::cmdMapNewArea_Click(int index)

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -132,15 +131,9 @@ void frmMapNewAreaAlignment::Form_Load()
 
 QRect frmMapNewAreaAlignment::designFrameTwips() const
 {
-    const double tx = TwipsPerPixelX(this);
-    const double ty = TwipsPerPixelY(this);
     const QSize frameExtra = frameGeometry().size() - size();
-    const int width = qRound((DesignClientWidth + frameExtra.width()) * tx);
-    const int height = qRound((DesignClientHeight + frameExtra.height()) * ty);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
-    return {qRound(centre.x() * tx) - width / 2, qRound(centre.y() * ty) - height / 2, width,
-            height};
+    return toolkit::centredFrameTwips(this,
+                                      QSize(DesignClientWidth, DesignClientHeight) + frameExtra);
 }
 
 void frmMapNewAreaAlignment::ShowRects()

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 
 #include <cmath>
 #include <limits>
@@ -44,9 +43,6 @@ bool storedOption(const QString &key, bool firstStart)
 
 frmMap::frmMap() : VbForm("frmMap")
 {
-    // The menu bar stays in the window, above the client area the layout works in; this also
-    // spares the look-up of a global menu bar service at start-up.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     setWindowTitle(ProgramName);
     createControls();
     createMenus();
@@ -130,7 +126,6 @@ void frmMap::createMenus()
 
 QRect frmMap::designFrameTwips() const
 {
-    // Worked out in whole pixels, so that the window can take it exactly.
     const double tx = TwipsPerPixelX(this);
     const double ty = TwipsPerPixelY(this);
     const QSize frameExtra = frameGeometry().size() - size();
@@ -140,14 +135,9 @@ QRect frmMap::designFrameTwips() const
             .expandedTo(QSize(int(std::ceil(MinimumFrameWidth / tx - 1e-9)),
                               int(std::ceil(MinimumFrameHeight / ty - 1e-9))));
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QSize frame = (available.size() * 2 / 3)
-                            .expandedTo(smallest)
-                            .boundedTo(available.size().expandedTo(smallest));
-    const QPoint centre = available.center();
-    const QPoint corner = centre - QPoint(frame.width() / 2, frame.height() / 2);
-    return {qRound(corner.x() * tx), qRound(corner.y() * ty), qRound(frame.width() * tx),
-            qRound(frame.height() * ty)};
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    return toolkit::centredFrameTwips(
+        this, (available * 2 / 3).expandedTo(smallest).boundedTo(available.expandedTo(smallest)));
 }
 
 int frmMap::storedSplit(const QString &key)

@@ -122,8 +122,8 @@ public:
     /// A file from outside: a skin code or a picture, told apart by its content.
     void openPath(const QString &path);
     /// The picture at path, decoded at most to Qt's 1 GB limit; null, with the reason, when
-    /// it cannot be read.
-    static QImage readPicture(const QString &path, QString &reason);
+    /// it cannot be read. A large one shows the wait cursor and its name in the status strip.
+    QImage readPicture(const QString &path, QString &reason);
     /// The last maps opened or saved, newest first, between two separators in File.
     QList<QAction *> mnuRecent;
 

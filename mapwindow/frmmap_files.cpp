@@ -4,11 +4,13 @@
 #include "frmmapnew.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "windows1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,52 +18,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
-#include <QtEndian>
-
-#include <iconv.h>
 
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// The text in Windows-1252, the code page of the platform that reads the skin code; a
-/// character that has no place in it becomes "?", counted in replaced. Empty, with the
-/// system's reason in error, when the system has no converter.
-std::optional<QByteArray> toWindows1252(const QString &text, QString &error,
-                                        qsizetype *replaced = nullptr)
-{
-    iconv_t converter = iconv_open("WINDOWS-1252", "UTF-32LE");
-    if (converter == iconv_t(-1)) {
-        error = qt_error_string();
-        return std::nullopt;
-    }
-    const QList<uint> characters = text.toUcs4();
-    QByteArray bytes;
-    bytes.reserve(characters.size());
-    for (uint character : characters) {
-        quint32 input = qToLittleEndian(quint32(character));
-        char output = '?'; // kept when the character has no place in the code page
-        char *in = reinterpret_cast<char *>(&input);
-        char *out = &output;
-        size_t inLeft = sizeof input;
-        size_t outLeft = sizeof output;
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) == size_t(-1) && replaced)
-            ++*replaced;
-        bytes.append(output);
-    }
-    iconv_close(converter);
-    return bytes;
-}
-
-qsizetype replacedCharacters(const QString &text)
-{
-    QString error;
-    qsizetype replaced = 0;
-    toWindows1252(text, error, &replaced);
-    return replaced;
-}
 
 /// The names in the saved text that lost characters to "?", each once, as "name, saved as
 /// na?e": the areas' hotspot names, the author and the picture, then any other text.
@@ -74,22 +36,51 @@ QStringList replacedNames(const QString &text)
     QStringList listed;
     QString rest = text;
     for (const QString &name : std::as_const(names)) {
-        if (name.isEmpty() || !text.contains(name) || replacedCharacters(name) == 0)
+        if (name.isEmpty() || !text.contains(name))
             continue;
-        QString saved;
-        for (const uint code : name.toUcs4()) {
-            const char32_t character = code;
-            const QString one = QString::fromUcs4(&character, 1);
-            saved += replacedCharacters(one) > 0 ? u"?"_s : one;
-        }
+        qsizetype replaced = 0;
+        const QString saved = DecodeWindows1252(EncodeWindows1252(name, &replaced));
+        if (replaced == 0)
+            continue;
         listed << u"%1, saved as %2"_s.arg(name, saved);
         rest.remove(name);
     }
     listed.removeDuplicates();
-    if (replacedCharacters(rest) > 0)
+    qsizetype replaced = 0;
+    EncodeWindows1252(rest, &replaced);
+    if (replaced > 0)
         listed << u"other text of the code pane"_s;
     return listed;
 }
+
+// Decoding a picture this large takes more than a moment: a tenth of a second and more.
+constexpr qint64 SlowPixels = 8'000'000;
+
+// The wait cursor and the status text while a large picture decodes. The event loop waits
+// for the decoding, so the text is painted at once, and both are put back before any message.
+class OpeningFeedback
+{
+public:
+    OpeningFeedback(QLabel *status, const QString &path) : status(status), kept(status->text())
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        status->setText(u"Opening %1…"_s.arg(QFileInfo(path).fileName()));
+        status->adjustSize();
+        status->repaint();
+    }
+    ~OpeningFeedback()
+    {
+        status->setText(kept);
+        status->adjustSize();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    OpeningFeedback(const OpeningFeedback &) = delete;
+    OpeningFeedback &operator=(const OpeningFeedback &) = delete;
+
+private:
+    QLabel *status;
+    QString kept;
+};
 
 /// Writes on after a short write, so that a write that stops midway fails with the system's
 /// reason.
@@ -153,7 +144,11 @@ QImage frmMap::readPicture(const QString &path, QString &reason)
     QImageReader reader(path);
     // Qt refuses anything over 128 MB by default; a giant header is still refused.
     reader.setAllocationLimit(1024);
+    std::optional<OpeningFeedback> feedback;
+    if (const QSize size = reader.size(); qint64(size.width()) * size.height() >= SlowPixels)
+        feedback.emplace(lblMap[0], path);
     QImage picture = reader.read();
+    feedback.reset();
     if (picture.isNull()) {
         reason = reader.errorString();
         // The reader reports every file it cannot open as not found; the system says why.
@@ -229,11 +224,10 @@ bool frmMap::mnuSave_Click()
     // The earlier file stays whole until the new one is complete. Unbuffered: a write that
     // fails in the final flush is otherwise committed cut short.
     QSaveFile file(CommonDialog1.FileName);
-    QString reason;
     qsizetype replaced = 0;
-    const std::optional<QByteArray> bytes = toWindows1252(text, reason, &replaced);
-    if (bytes && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        writeAll(file, *bytes) && file.commit()) {
+    const QByteArray bytes = EncodeWindows1252(text, &replaced);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) &&
+        file.commit()) {
         skinCodeSaved(CommonDialog1.FileName);
         doc->saved(CommonDialog1.FileName);
         // A hotspot name the reader would not know must not change silently.
@@ -245,11 +239,9 @@ bool frmMap::mnuSave_Click()
                     replacedNames(text).join(u'\n')));
         return true;
     }
-    if (bytes)
-        reason = file.errorString();
     QMessageBox::warning(this, ProgramName,
                          u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
-                             QDir::toNativeSeparators(CommonDialog1.FileName), reason));
+                             QDir::toNativeSeparators(CommonDialog1.FileName), file.errorString()));
     return false;
 }
 

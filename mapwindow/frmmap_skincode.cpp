@@ -137,7 +137,7 @@ bool isSkinCode(const QString &path)
 {
     QFile file(path);
     if (NotAFileKind(path).isEmpty() && file.open(QIODevice::ReadOnly)) {
-        QByteArray head = file.read(64 * 1024);
+        QByteArray head = file.read(qint64(64) * 1024);
         if (LooksLikeSkinCode(head))
             return true;
         QBuffer buffer(&head);

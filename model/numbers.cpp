@@ -23,7 +23,8 @@ template <class Real> QString shortestFixed(Real value)
     if (value == 0) // also folds -0 into "0"
         return QStringLiteral("0");
     char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "filekind.h"
 #include "mapdata.h"
+#include "windows1252.h"
 
 #include <QFile>
 
@@ -11,12 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
 constexpr QByteArrayView ImagePrefix = ";Img SRC:\"";
@@ -131,18 +126,20 @@ SkinCode refused(const QString &reason)
     return code;
 }
 
-} // namespace
-
-QString DecodeWindows1252(QByteArrayView bytes)
+/// Why the lines are no text, if one holds a control character; empty otherwise.
+QString binaryReason(const QList<Line> &lines)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = byte >= 0x80 && byte < 0xA0 ? QChar(Windows1252High[byte - 0x80]) : QChar(byte);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArrayView line = lines[n].bytes;
+        const auto bad = std::find_if(line.begin(), line.end(), isBinary);
+        if (bad != line.end())
+            return u"Line %1 holds the control character %2: this is not a text file."_s.arg(n + 1)
+                .arg(u"0x%1"_s.arg(uint(uchar(*bad)), 2, 16, QChar(u'0')));
     }
-    return text;
+    return {};
 }
+
+} // namespace
 
 SkinCode ParseSkinCode(QByteArrayView bytes)
 {
@@ -159,14 +156,8 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
     if (!lines.isEmpty() && lines.back().ended && lines.back().bytes.isEmpty())
         lines.removeLast();
 
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QByteArrayView line = lines[n].bytes;
-        const auto bad = std::find_if(line.begin(), line.end(), isBinary);
-        if (bad != line.end())
-            return refused(
-                u"Line %1 holds the control character %2: this is not a text file."_s.arg(n + 1)
-                    .arg(u"0x%1"_s.arg(uint(uchar(*bad)), 2, 16, QChar(u'0'))));
-    }
+    if (const QString reason = binaryReason(lines); !reason.isEmpty())
+        return refused(reason);
 
     SkinCode code;
     code.byteOrderMark = marked;

@@ -11,7 +11,7 @@
 // editor saved as UTF-8 with a byte order mark is read too.
 
 /// A skin code file is a few kilobytes; anything over this is refused unread.
-inline constexpr qsizetype MaxSkinCodeBytes = 1024 * 1024;
+inline constexpr qsizetype MaxSkinCodeBytes = qsizetype(1024) * 1024;
 
 struct SkinCodeArea
 {
@@ -32,10 +32,6 @@ struct SkinCode
     /// Why the file was refused; empty when it read well.
     QString error;
 };
-
-/// The text of Windows-1252 bytes; the five bytes the code page leaves unassigned become
-/// the control characters of the same number.
-QString DecodeWindows1252(QByteArrayView bytes);
 
 /// An area line is split at its last " = (", so a name may hold " = (" itself; the corners
 /// are whole or decimal numbers, kept as written (negative and reversed ones included).

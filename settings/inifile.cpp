@@ -105,6 +105,24 @@ struct Lookup
     QByteArrayView value;
 };
 
+struct LineAt
+{
+    qsizetype end;  // of its text
+    qsizetype next; // where the line after it starts
+};
+
+// Lines end at CR LF, LF or a lone CR.
+LineAt lineAt(QByteArrayView text, qsizetype pos)
+{
+    qsizetype end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    qsizetype next = end;
+    if (next < text.size())
+        next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    return {end, next};
+}
+
 // The first matching section wins, and within it the first matching key. Lines before any
 // header form the section "", which exists only if one of them is non-blank.
 Lookup find(QByteArrayView text, QByteArrayView section, QByteArrayView key)
@@ -115,12 +133,7 @@ Lookup find(QByteArrayView text, QByteArrayView section, QByteArrayView key)
     bool inSection = section.isEmpty();
     qsizetype pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        qsizetype next = end;
-        if (next < text.size())
-            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+        const auto [end, next] = lineAt(text, pos);
         const QByteArrayView line = text.sliced(pos, end - pos);
         QByteArrayView name;
         if (headerName(line, name)) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -149,45 +150,131 @@ void PictureBox::repaintChanges()
         update(damage);
 }
 
-QList<QRect> PictureBox::changedPixels(const Outlines &before, const Outlines &after)
+namespace {
+
+// Where each outline of after stands in before (-1: it is new), and whether the outlines kept
+// are still stacked in the same order.
+struct Matching
 {
-    // Where each outline of after stands in before (-1: it is new), and whether the outlines
-    // kept are still stacked in the same order.
-    QVarLengthArray<qsizetype, 64> was(after.size(), -1);
-    QVarLengthArray<bool, 64> kept(before.size(), false);
+    QVarLengthArray<qsizetype, 64> was;
+    QVarLengthArray<bool, 64> kept;
     bool sameOrder = true;
+};
+
+template <class Outlines> Matching matched(const Outlines &before, const Outlines &after)
+{
+    Matching m{QVarLengthArray<qsizetype, 64>(after.size(), -1),
+               QVarLengthArray<bool, 64>(before.size(), false)};
     qsizetype previous = -1;
     for (qsizetype i = 0; i < after.size(); ++i) {
         // Mostly the outline one further down the old list: start looking there.
         for (qsizetype n = 0; n < before.size(); ++n) {
             const qsizetype j = (previous + 1 + n) % before.size();
-            if (before[j].rect == after[i].rect) {
-                was[i] = j;
-                kept[j] = true;
-                sameOrder = sameOrder && j > previous;
-                previous = j;
-                break;
-            }
+            if (before[j].rect != after[i].rect)
+                continue;
+            m.was[i] = j;
+            m.kept[j] = true;
+            m.sameOrder = m.sameOrder && j > previous;
+            previous = j;
+            break;
         }
     }
+    return m;
+}
 
-    // Only the sides of an outline that is new, gone, recoloured or stacked anew over another
-    // can change colour; anywhere else both lists show the same.
-    QVarLengthArray<QRect, 16> suspects;
-    for (qsizetype j = 0; j < before.size(); ++j) {
-        if (!kept[j])
-            suspects.append(before[j].rect);
-    }
+/// The outlines of after whose sides may change colour: new, recoloured, or stacked anew over
+/// one they cross.
+template <class Outlines>
+QVarLengthArray<bool, 64> suspected(const Outlines &before, const Outlines &after,
+                                    const Matching &m)
+{
     QVarLengthArray<bool, 64> suspect(after.size(), false);
     for (qsizetype i = 0; i < after.size(); ++i)
-        suspect[i] = was[i] < 0 || before[was[i]].color != after[i].color;
-    if (!sameOrder) {
-        for (qsizetype i = 0; i < after.size(); ++i) {
-            for (qsizetype k = i + 1; k < after.size(); ++k) {
-                if (was[i] > was[k] && was[k] >= 0 && after[i].rect.intersects(after[k].rect))
-                    suspect[i] = suspect[k] = true;
-            }
+        suspect[i] = m.was[i] < 0 || before[m.was[i]].color != after[i].color;
+    if (m.sameOrder)
+        return suspect;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        for (qsizetype k = i + 1; k < after.size(); ++k) {
+            if (m.was[i] > m.was[k] && m.was[k] >= 0 && after[i].rect.intersects(after[k].rect))
+                suspect[i] = suspect[k] = true;
         }
+    }
+    return suspect;
+}
+
+// One pixel row between from and to; a column is scanned as a row of the transposed lists.
+struct Scan
+{
+    bool column;
+    int line, from, to;
+};
+
+// Where one outline covers the scanned row, at its stacking level in its list.
+struct Piece
+{
+    int from, to;
+    qsizetype level;
+    std::int32_t color;
+    bool after;
+};
+using Pieces = QVarLengthArray<Piece, 32>;
+
+// An outline's top and bottom rows cover the span between its sides; the rows between them
+// only its two side pixels.
+template <class Outlines>
+void addPieces(const Outlines &list, bool after, const Scan &scan, Pieces &pieces)
+{
+    for (qsizetype level = 0; level < list.size(); ++level) {
+        const QRect &o = list[level].rect;
+        const QRect r =
+            scan.column ? QRect(QPoint(o.top(), o.left()), QPoint(o.bottom(), o.right())) : o;
+        if (scan.line < r.top() || scan.line > r.bottom())
+            continue;
+        const auto add = [&](int a, int b) {
+            a = std::max(a, scan.from);
+            b = std::min(b, scan.to);
+            if (a <= b)
+                pieces.append({a, b, level, list[level].color, after});
+        };
+        if (scan.line == r.top() || scan.line == r.bottom()) {
+            add(r.left(), r.right());
+        } else {
+            add(r.left(), r.left());
+            add(r.right(), r.right());
+        }
+    }
+}
+
+/// Whether the topmost pieces over at differ between the two lists: an outline in one and
+/// none in the other, or two colours.
+bool differsAt(const Pieces &pieces, int at)
+{
+    std::array<qsizetype, 2> topLevel{-1, -1};
+    std::array<std::int32_t, 2> topColor{};
+    for (const Piece &piece : pieces) {
+        if (piece.from <= at && at <= piece.to && piece.level > topLevel[piece.after]) {
+            topLevel[piece.after] = piece.level;
+            topColor[piece.after] = piece.color;
+        }
+    }
+    const auto shown = [&](int list) {
+        return topLevel[list] < 0 ? std::optional<std::int32_t>() : topColor[list];
+    };
+    return shown(0) != shown(1);
+}
+
+} // namespace
+
+QList<QRect> PictureBox::changedPixels(const Outlines &before, const Outlines &after)
+{
+    // Only the sides of an outline that is new, gone, recoloured or stacked anew over another
+    // can change colour; anywhere else both lists show the same.
+    const Matching m = matched(before, after);
+    const QVarLengthArray<bool, 64> suspect = suspected(before, after, m);
+    QVarLengthArray<QRect, 16> suspects;
+    for (qsizetype j = 0; j < before.size(); ++j) {
+        if (!m.kept[j])
+            suspects.append(before[j].rect);
     }
     for (qsizetype i = 0; i < after.size(); ++i) {
         if (suspect[i])
@@ -211,43 +298,16 @@ QList<QRect> PictureBox::changedPixels(const Outlines &before, const Outlines &a
 void PictureBox::changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
                               int from, int to, QList<QRect> &changed)
 {
-    struct Piece
-    {
-        int from, to;
-        qsizetype level;
-        std::int32_t color;
-        bool after;
-    };
-    QVarLengthArray<Piece, 32> pieces;
+    const Scan scan{column, line, from, to};
+    Pieces pieces;
+    addPieces(before, false, scan, pieces);
+    addPieces(after, true, scan, pieces);
+    // The colours can change only where a piece starts or ends.
     QVarLengthArray<int, 64> edges{from, to + 1};
-    const auto collect = [&](const Outlines &list, bool isAfter) {
-        for (qsizetype level = 0; level < list.size(); ++level) {
-            const QRect &o = list[level].rect;
-            const int top = column ? o.left() : o.top();
-            const int bottom = column ? o.right() : o.bottom();
-            if (line < top || line > bottom)
-                continue;
-            const int left = column ? o.top() : o.left();
-            const int right = column ? o.bottom() : o.right();
-            const auto add = [&](int a, int b) {
-                a = std::max(a, from);
-                b = std::min(b, to);
-                if (a > b)
-                    return;
-                pieces.append({a, b, level, list[level].color, isAfter});
-                edges.append(a);
-                edges.append(b + 1);
-            };
-            if (line == top || line == bottom) {
-                add(left, right);
-            } else {
-                add(left, left);
-                add(right, right);
-            }
-        }
-    };
-    collect(before, false);
-    collect(after, true);
+    for (const Piece &piece : std::as_const(pieces)) {
+        edges.append(piece.from);
+        edges.append(piece.to + 1);
+    }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
@@ -256,21 +316,11 @@ void PictureBox::changedAlong(const Outlines &before, const Outlines &after, boo
     };
     int runStart = -1;
     for (qsizetype e = 0; e + 1 < edges.size(); ++e) {
-        const int at = edges[e];
-        std::array<qsizetype, 2> topLevel{-1, -1};
-        std::array<std::int32_t, 2> topColor{};
-        for (const Piece &piece : std::as_const(pieces)) {
-            if (piece.from <= at && at <= piece.to && piece.level > topLevel[piece.after]) {
-                topLevel[piece.after] = piece.level;
-                topColor[piece.after] = piece.color;
-            }
-        }
-        const bool differs = (topLevel[0] < 0) != (topLevel[1] < 0) ||
-                             (topLevel[0] >= 0 && topColor[0] != topColor[1]);
+        const bool differs = differsAt(pieces, edges[e]);
         if (differs && runStart < 0) {
-            runStart = at;
+            runStart = edges[e];
         } else if (!differs && runStart >= 0) {
-            emitRun(runStart, at - 1);
+            emitRun(runStart, edges[e] - 1);
             runStart = -1;
         }
     }
@@ -323,6 +373,7 @@ QRgb mixed(QRgb a, QRgb b, int weight)
 // pixel shows exactly the picture pixel a press on it reports; below it between the four
 // nearest, as smooth as the painter's own and without its thread pool. The grid and the outline
 // sides go into the same strip, so that each exposed rectangle costs the painter one copy.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass, its steps share the strip
 void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
                              const ShownSides &shownSides) const
 {
@@ -408,6 +459,7 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
     }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass over the exposed rectangles
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     // A paint that comes first (a grab, an expose) shows the drawings as they are now, so the

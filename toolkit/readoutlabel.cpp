@@ -103,7 +103,7 @@ void ReadoutLabel::paintEvent(QPaintEvent *event)
     }
     QGlyphRun run;
     run.setRawFont(s.font);
-    run.setRawData(glyphs.constData(), positions.constData(), glyphs.size());
+    run.setRawData(glyphs.constData(), positions.constData(), int(glyphs.size()));
 
     // Placed where the label lays out its one line: by the alignment within the contents.
     const QRectF area = contentsRect();

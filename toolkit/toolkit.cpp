@@ -320,13 +320,28 @@ void BringToFront(QWidget *form)
 
 namespace toolkit {
 
-QRect frameTwips(const QWidget *window)
+namespace {
+
+QRect toTwips(const QWidget *window, const QRect &pixels)
 {
-    const QRect frame = window->frameGeometry();
     const double tx = TwipsPerPixelX(window);
     const double ty = TwipsPerPixelY(window);
-    return {qRound(frame.x() * tx), qRound(frame.y() * ty), qRound(frame.width() * tx),
-            qRound(frame.height() * ty)};
+    return {qRound(pixels.x() * tx), qRound(pixels.y() * ty), qRound(pixels.width() * tx),
+            qRound(pixels.height() * ty)};
+}
+
+} // namespace
+
+QRect frameTwips(const QWidget *window)
+{
+    return toTwips(window, window->frameGeometry());
+}
+
+QRect centredFrameTwips(const QWidget *window, QSize frame)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
+    return toTwips(window, {centre - QPoint(frame.width() / 2, frame.height() / 2), frame});
 }
 
 void moveFrameTwips(QWidget *window, const QRect &frame, const QRect &fallback)
@@ -435,6 +450,28 @@ void announceAs(QWidget *widget, QAccessible::Role role)
     widget->setProperty(RoleProperty, int(role));
 }
 
+namespace {
+
+Notification stateChanged(QWidget *window, const QWindowStateChangeEvent *event)
+{
+    const Qt::WindowStates old = event->oldState();
+    // A maximized frame has other margins (no borders); the restored one's are known only
+    // once the window system has placed it, at its next move or resize. Maximized or
+    // minimized again, the window comes back to where it was then.
+    if (window->windowState() != Qt::WindowNoState) {
+        if (window->property(AppliedMarginsProperty).isValid())
+            forgetPendingFrame(window);
+    } else if (!(old & Qt::WindowMaximized)) {
+        applyPendingFrame(window, event);
+    }
+    // Window systems repeat states at mapping; only a real change is a notification.
+    return window->isVisible() && !held(window) && old != window->windowState()
+               ? Notification::Resize
+               : Notification::None;
+}
+
+} // namespace
+
 Notification formEvent(QWidget *window, const QEvent *event)
 {
     const auto notifyIf = [](bool notify) {
@@ -468,21 +505,8 @@ Notification formEvent(QWidget *window, const QEvent *event)
         applyMinimum(window);
         applyPendingFrame(window, event);
         return notifyIf(window->isVisible() && !held(window));
-    case QEvent::WindowStateChange: {
-        const Qt::WindowStates old =
-            static_cast<const QWindowStateChangeEvent *>(event)->oldState();
-        // A maximized frame has other margins (no borders); the restored one's are known only
-        // once the window system has placed it, at its next move or resize. Maximized or
-        // minimized again, the window comes back to where it was then.
-        if (window->windowState() != Qt::WindowNoState) {
-            if (window->property(AppliedMarginsProperty).isValid())
-                forgetPendingFrame(window);
-        } else if (!(old & Qt::WindowMaximized)) {
-            applyPendingFrame(window, event);
-        }
-        // Window systems repeat states at mapping; only a real change is a notification.
-        return notifyIf(window->isVisible() && !held(window) && old != window->windowState());
-    }
+    case QEvent::WindowStateChange:
+        return stateChanged(window, static_cast<const QWindowStateChangeEvent *>(event));
     default:
         if (event->type() == FrameMarginsChanged)
             applyPendingFrame(window, event);
@@ -531,21 +555,33 @@ VbTextBox::VbTextBox(QWidget *parent) : QPlainTextEdit(parent) {}
 bool VbTextBox::event(QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
-        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-        for (const QAction *action : window()->findChildren<QAction *>()) {
-            if (!action->shortcuts().contains(pressed))
-                continue;
-            // Not overridden, the key goes to the window's shortcuts; what comes back as a key
-            // press is a disabled item's, and does nothing.
-            if (type == QEvent::ShortcutOverride)
-                event->ignore();
-            else
-                event->accept();
-            return true;
-        }
+    if (type == QEvent::ParentChange)
+        windowActions.reset();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        isWindowShortcut(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()))) {
+        // Not overridden, the key goes to the window's shortcuts; what comes back as a key
+        // press is a disabled item's, and does nothing.
+        if (type == QEvent::ShortcutOverride)
+            event->ignore();
+        else
+            event->accept();
+        return true;
     }
     return QPlainTextEdit::event(event);
+}
+
+bool VbTextBox::isWindowShortcut(const QKeySequence &pressed)
+{
+    // Looked up at the first key: a window makes its menus with itself, before any key comes.
+    if (!windowActions) {
+        windowActions.emplace();
+        for (QAction *action : window()->findChildren<QAction *>())
+            windowActions->append(action);
+    }
+    return std::any_of(windowActions->cbegin(), windowActions->cend(),
+                       [&](const QPointer<QAction> &action) {
+                           return action && action->shortcuts().contains(pressed);
+                       });
 }
 
 bool VbTextBox::canInsertFromMimeData(const QMimeData *source) const

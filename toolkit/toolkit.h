@@ -8,6 +8,7 @@
 #include "formpos.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCloseEvent>
 #include <QFont>
 #include <QMainWindow>
@@ -16,6 +17,8 @@
 #include <QRect>
 #include <QScrollBar>
 #include <QWidget>
+
+#include <optional>
 
 /// 1440 twips per inch of the screen's logical resolution (15 at 96 dpi).
 double TwipsPerPixelX(const QWidget *widget);
@@ -84,6 +87,10 @@ enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1 };
 namespace toolkit {
 // Non-template halves of VbForm, shared by every window type.
 QRect frameTwips(const QWidget *window);
+/// The design placement of a window in the middle of the primary screen's free area: an outer
+/// frame of the given size in pixels, in twips. Worked out in whole pixels, so that the window
+/// can take it exactly.
+QRect centredFrameTwips(const QWidget *window, QSize frame);
 /// Moves the outer frame; a frame that lies wholly outside every screen is replaced by
 /// fallback. The frame is kept within reach: no larger than the free part of the screen that
 /// shows most of it, with its whole title bar and at least a third of its width on that
@@ -231,4 +238,9 @@ protected:
     bool event(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    bool isWindowShortcut(const QKeySequence &pressed);
+
+    std::optional<QList<QPointer<QAction>>> windowActions; // the window's, once a key came
 };

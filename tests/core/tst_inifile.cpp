@@ -23,7 +23,7 @@ ino_t inode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
-const QByteArray TenMegabytes(10 * 1024 * 1024, 'x');
+const QByteArray TenMegabytes(qsizetype(10) * 1024 * 1024, 'x');
 
 } // namespace
 

@@ -34,7 +34,6 @@ private slots:
     void reads();
     void refuses_data();
     void refuses();
-    void decodesWindows1252();
     void refusesLargeFileUnread();
     void tellsSkinCodeByContent_data();
     void tellsSkinCodeByContent();
@@ -157,18 +156,6 @@ void tst_SkinCodeReader::refuses()
     const SkinCode code = ParseSkinCode(bytes);
     QVERIFY2(code.error.contains(error), qPrintable(code.error));
     QVERIFY(code.areas.isEmpty());
-}
-
-void tst_SkinCodeReader::decodesWindows1252()
-{
-    QByteArray all;
-    for (int byte = 0x80; byte <= 0xff; ++byte)
-        all += char(byte);
-    const QString text = DecodeWindows1252(all);
-    QCOMPARE(text.size(), 128);
-    QCOMPARE(text.first(4), u"€\u0081‚ƒ"_s);
-    QCOMPARE(text.sliced(0x1f, 2), u"Ÿ\u00a0"_s);
-    QCOMPARE(text.back(), u'ÿ');
 }
 
 void tst_SkinCodeReader::refusesLargeFileUnread()

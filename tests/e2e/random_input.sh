@@ -7,7 +7,7 @@
 # again. The file choosers get a name inside the test's folder or a cancel, never random keys,
 # and no Delete key is sent but to the area list (the chooser deletes files with it), so that
 # nothing is written or removed elsewhere.
-# Usage: random_input.sh <program> [seconds, default 15] [seed, default from the clock] [wm|none]
+# Usage: random_input.sh <program> [seconds, default 15] [seed, default 1] [wm|none]
 # (under openbox by default; "none" runs it without a window manager, where Alt+F4 does nothing)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -15,7 +15,8 @@ source "$(dirname "$0")/pictures.sh"
 
 program=$(realpath "$1")
 seconds=${2:-15}
-seed=${3:-$((($(date +%s%N) / 1000) % 32768))}
+# The same seed makes the same choices; the timing of the windows may still differ.
+seed=${3:-1}
 RANDOM=$seed
 
 cd "$HOME"
@@ -26,7 +27,7 @@ e2e_write_bmp "$E2E_DIR/map.bmp" 400 300 18 52 86
 mkfifo "$E2E_DIR/pipe.bmp" "$E2E_DIR/pipe.txt"
 printf '\xef\xbb\xbf;Img SRC:"map.bmp" Made By:J\xc3\xb8rgen\r\nmain = (10,10,90,60)\r\n' \
     >"$E2E_DIR/bom.txt"
-e2e_log "seed $seed, $seconds s"
+e2e_log "seed $seed, $seconds s; again with: $0 $1 $seconds $seed ${4:-wm}"
 
 actions="$E2E_TMP/actions.log"
 : >"$actions"

@@ -6,6 +6,7 @@
 #include "mapdata.h"
 #include "skincode.h"
 #include "skincodereader.h"
+#include "windows1252.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     RectCount = std::uint8_t(code.areas.size());
     const QString text = HeaderLines() + ImageLine() + AreaLines() + NewLine();
-    // Only what Latin-1 bytes give back; the rest of the code page is the writer's affair.
-    const QByteArray saved = text.toLatin1();
-    if (DecodeWindows1252(saved) != text)
-        return 0;
+    // Every character read has its place in the code page: the text is saved as it was read.
+    qsizetype replaced = 0;
+    const QByteArray saved = EncodeWindows1252(text, &replaced);
+    if (replaced != 0 || DecodeWindows1252(saved) != text)
+        std::abort();
     const SkinCode again = ParseSkinCode(saved);
     if (!again.error.isEmpty() || again.imageName != code.imageName ||
         again.author != code.author || !sameAreas(again.areas, code.areas) ||

@@ -50,6 +50,36 @@ inline void userCloseEvent(QWidget *window)
     QCoreApplication::instance()->notify(window, &close);
 }
 
+/// Runs what is already queued (posted events, zero timers, the window system's events), so
+/// that a check that something did not happen can only fail if it would ever happen.
+inline void flushPendingWork()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+/// Counts the events of one type that a widget receives, before the widget handles them.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type) : QObject(watched), type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == type)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type;
+};
+
 /// The map window shown; a test cannot go on without it.
 inline frmMap &showMap()
 {

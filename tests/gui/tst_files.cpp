@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -117,6 +118,31 @@ private:
     void (*previous)(int) = nullptr;
 };
 
+// What a label shows each time it paints, and whether the wait cursor is up then.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(QLabel *label) : QObject(label), label(label)
+    {
+        label->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            const bool waiting = cursor && cursor->shape() == Qt::WaitCursor;
+            texts << label->text() + (waiting ? u" (waiting)"_s : QString());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel *label;
+};
+
 } // namespace
 
 class tst_Files : public QObject
@@ -138,6 +164,8 @@ private slots:
     void unreadablePictureNamesTheReason();
     void openFinishesAreaBegunBefore();
     void openLeavesScrollingAlone();
+    void largePictureShowsWaiting_data();
+    void largePictureShowsWaiting();
 
     void saveWritesPane_data();
     void saveWritesPane();
@@ -458,6 +486,44 @@ void tst_Files::openLeavesScrollingAlone()
     QCOMPARE(map.scrV->maximum(), 2400 - map.picMap->contentsRect().height());
     map.scrH->setValue(0);
     map.scrV->setValue(0);
+}
+
+void tst_Files::largePictureShowsWaiting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("JPEG 6000 x 6000") << u"big.jpg"_s << QSize(6000, 6000) << true;
+    QTest::newRow("JPEG 40 x 30") << u"halves.jpg"_s << QSize(40, 30) << false;
+}
+
+void tst_Files::largePictureShowsWaiting()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(bool, waits);
+    const QString path = fixture(name);
+    if (!QFile::exists(path))
+        QVERIFY(halves(size.width(), size.height()).save(path, "JPEG", 90));
+    frmMap &map = Form<frmMap>();
+    const bool stripShown = map.ShowStatusBar;
+    if (!stripShown)
+        map.mnuViewToolbars[1]->trigger();
+    QLabel *status = map.lblMap[0];
+    QTRY_VERIFY(status->isVisible());
+    const QString before = status->text();
+    const PaintedTexts painted(status);
+
+    answers->choose(path);
+    map.mnuFileNew->trigger();
+    nameAuthor();
+
+    QCOMPARE(painted.texts.contains(u"Opening %1… (waiting)"_s.arg(name)), waits);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(status->text(), before);
+    QCOMPARE(map.picPic->picture().size(), size);
+    if (!stripShown)
+        map.mnuViewToolbars[1]->trigger();
 }
 
 void tst_Files::saveWritesPane_data()

@@ -105,7 +105,8 @@ void TestFrmMapLife::menuBar_data()
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("enabled");
 
-    const auto row = [](const char *name, const QString &caption, QKeySequence key, bool on) {
+    const auto row = [](const char *name, const QString &caption, const QKeySequence &key,
+                        bool on) {
         QTest::newRow(name) << QString::fromLatin1(name) << caption << key << on;
     };
     row("mnuFileNew", u"&Open"_s, Qt::CTRL | Qt::Key_O, true);
@@ -481,9 +482,13 @@ void TestFrmMapLife::exitWritesNothing()
     QVERIFY(!map.isVisible());
 
     map.show();
+    const EventCounter resizes(&map, QEvent::Resize);
     map.resize(map.size() + QSize(30, 30));
-    QTest::qWait(20);
+    // The resize notification would write the placement at once, or set off the write.
+    QTRY_VERIFY(resizes.count > 0);
+    flushPendingWork();
     userCloseEvent(&map);
+    flushPendingWork();
     QCOMPARE(configBytes(), before);
 }
 

@@ -244,7 +244,7 @@ void tst_OpenSkinCode::refused_data()
         << credits + image + "main = (1,2,3,4)\r\nquit = (1,2,3)\r\n"
         << u"Line 7 is not an area line of the form name = (x1,y1,x2,y2):\nquit = (1,2,3)"_s;
     QTest::newRow("over 1 MB")
-        << credits + image + QByteArray(1024 * 1024, ';')
+        << credits + image + QByteArray(qsizetype(1024) * 1024, ';')
         << u"The file is larger than 1 MB; a skin code is a few kilobytes."_s;
     QTest::newRow("not text") << credits + image + QByteArray("ma\0in = (1,2,3,4)", 17)
                               << u"Line 6 holds the control character 0x00: this is not a text "
@@ -491,7 +491,8 @@ void tst_OpenSkinCode::drops()
     QCOMPARE(move.isAccepted(), !opens.isEmpty());
     QCOMPARE(drop.isAccepted(), !opens.isEmpty());
     if (opens.isEmpty()) {
-        QTest::qWait(20);
+        // An accepted drop opens its file once the drop is over.
+        flushPendingWork();
         QVERIFY(MapState::now() == before);
         return;
     }

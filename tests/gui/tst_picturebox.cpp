@@ -117,7 +117,7 @@ void TestPictureBox::repaintsOnlyChangedPixels()
     box.installEventFilter(&recorder);
     const auto fullRepaint = [&] {
         recorder.recording = false;
-        const QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
         recorder.recording = true;
         return image;
     };

@@ -39,6 +39,13 @@ void answerChooser(ModalAnswers &answers, const QString &path, QStringList &titl
     });
 }
 
+QMessageBox::StandardButton buttonNamed(const QString &answer)
+{
+    if (answer == u"Save")
+        return QMessageBox::Save;
+    return answer == u"Discard" ? QMessageBox::Discard : QMessageBox::Cancel;
+}
+
 } // namespace
 
 class tst_Unsaved : public QObject
@@ -146,12 +153,8 @@ void tst_Unsaved::promptBeforeDropping()
 
     ModalAnswers answers;
     QStringList choosers;
-    if (!answer.isEmpty()) {
-        const QMessageBox::StandardButton button = answer == u"Save"      ? QMessageBox::Save
-                                                   : answer == u"Discard" ? QMessageBox::Discard
-                                                                          : QMessageBox::Cancel;
-        answers.press(button);
-    }
+    if (!answer.isEmpty())
+        answers.press(buttonNamed(answer));
     const QString savedFile = saveTo.startsWith(u'/') ? saveTo : dir.filePath(saveTo);
     QFile::remove(savedFile);
     if (!saveTo.isEmpty())
