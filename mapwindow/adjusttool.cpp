@@ -60,6 +60,29 @@ Qt::CursorShape AdjustTool::cursorAt(QPointF widget) const
     return handleCursor(chosenHandleAt(widget).second);
 }
 
+void AdjustTool::chooseNextUnder(const QList<int> &under)
+{
+    if (under.isEmpty())
+        return;
+    MapDocument &document = map.document();
+    // The next one under the pointer after the one chosen, round again after the last.
+    const QList<int> &chosen = document.chosen();
+    const qsizetype at = chosen.size() == 1 ? under.indexOf(chosen.front() - 1) : -1;
+    document.setChosen({under[(at + 1) % under.size()] + 1});
+}
+
+void AdjustTool::toggleChosen(const QList<int> &under)
+{
+    if (under.isEmpty())
+        return;
+    MapDocument &document = map.document();
+    QList<int> chosen = document.chosen();
+    const int area = under.front() + 1;
+    if (!chosen.removeOne(area))
+        chosen.append(area);
+    document.setChosen(chosen);
+}
+
 void AdjustTool::press(const PointerEvent &event)
 {
     if (event.button != 1 || dragging != Handle::None)
@@ -69,22 +92,11 @@ void AdjustTool::press(const PointerEvent &event)
     const bool ctrl = event.shift & 2;
     const bool alt = event.shift & 4;
     if (alt) {
-        // The next one under the pointer after the one chosen, round again after the last.
-        if (under.isEmpty())
-            return;
-        const QList<int> &chosen = document.chosen();
-        const qsizetype at = chosen.size() == 1 ? under.indexOf(chosen.front() - 1) : -1;
-        document.setChosen({under[(at + 1) % under.size()] + 1});
+        chooseNextUnder(under);
         return;
     }
     if (ctrl) {
-        if (under.isEmpty())
-            return;
-        QList<int> chosen = document.chosen();
-        const int area = under.front() + 1;
-        if (!chosen.removeOne(area))
-            chosen.append(area);
-        document.setChosen(chosen);
+        toggleChosen(under);
         return;
     }
 

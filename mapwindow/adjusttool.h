@@ -34,6 +34,10 @@ private:
     static QList<QRect> allPixels();
     /// The chosen area and its handle under a widget position, the later chosen first.
     std::pair<int, Handle> chosenHandleAt(QPointF widget) const;
+    /// Alt+press: the next of the areas under the pointer (indexes, smallest first) is chosen.
+    void chooseNextUnder(const QList<int> &under);
+    /// Ctrl+press: the area under the pointer joins the choice or leaves it.
+    void toggleChosen(const QList<int> &under);
     void dragTo(QPoint delta);
     void nudge(const Nudge &nudge, bool held);
 

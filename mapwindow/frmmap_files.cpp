@@ -99,7 +99,7 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
 /// program's folder for a portable copy, else the user's Pictures folder.
 QString pictureFolder()
 {
-    const QString used = ReadIni(u"recent"_s, u"picturefolder"_s, ConfigPath());
+    QString used = ReadIni(u"recent"_s, u"picturefolder"_s, ConfigPath());
     if (!used.isEmpty() && QFileInfo(used).isDir())
         return used;
     if (PortableCopy())

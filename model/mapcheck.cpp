@@ -97,6 +97,34 @@ QList<NamedArea> TableAreas()
     return areas;
 }
 
+namespace {
+
+/// Why a name is flagged: empty, or not one of the hotspot names; empty when it is one.
+QString unknownNameReason(const QString &name)
+{
+    if (name.isEmpty())
+        return u"Has no hotspot name"_s;
+    if (HotspotNames().contains(name))
+        return {};
+    const QString meant = meantName(name);
+    return meant.isEmpty()
+               ? u"\"%1\" is not one of the hotspot names"_s.arg(name)
+               : u"\"%1\" is not a hotspot name; did you mean \"%2\"?"_s.arg(name, meant);
+}
+
+/// The other areas whose insides meet area k's.
+QList<qsizetype> overlapping(const QList<NamedArea> &areas, qsizetype k)
+{
+    QList<qsizetype> others;
+    for (qsizetype j = 0; j < areas.size(); ++j) {
+        if (j != k && insidesMeet(areas[k].corners, areas[j].corners))
+            others.append(j);
+    }
+    return others;
+}
+
+} // namespace
+
 QList<MapFinding> CheckMap(const QList<NamedArea> &areas, QSize picture)
 {
     QHash<QString, QList<qsizetype>> byName;
@@ -114,12 +142,7 @@ QList<MapFinding> CheckMap(const QList<NamedArea> &areas, QSize picture)
                 {kind, area.number, std::move(others), std::move(names), std::move(reason)});
         };
 
-        QList<qsizetype> overlapped;
-        for (qsizetype j = 0; j < areas.size(); ++j) {
-            if (j != k && insidesMeet(area.corners, areas[j].corners))
-                overlapped.append(j);
-        }
-        if (!overlapped.isEmpty())
+        if (const QList<qsizetype> overlapped = overlapping(areas, k); !overlapped.isEmpty())
             add(FindingKind::Overlap, numbersOf(areas, overlapped), {},
                 u"Overlaps "_s + areasLabel(areas, overlapped, true));
 
@@ -138,15 +161,8 @@ QList<MapFinding> CheckMap(const QList<NamedArea> &areas, QSize picture)
                                                             areasLabel(areas, sharing, false)));
         }
 
-        if (area.name.isEmpty()) {
-            add(FindingKind::UnknownName, {}, {area.name}, u"Has no hotspot name"_s);
-        } else if (!HotspotNames().contains(area.name)) {
-            const QString meant = meantName(area.name);
-            add(FindingKind::UnknownName, {}, {area.name},
-                meant.isEmpty() ? u"\"%1\" is not one of the hotspot names"_s.arg(area.name)
-                                : u"\"%1\" is not a hotspot name; did you mean \"%2\"?"_s.arg(
-                                      area.name, meant));
-        }
+        if (QString reason = unknownNameReason(area.name); !reason.isEmpty())
+            add(FindingKind::UnknownName, {}, {area.name}, std::move(reason));
     }
 
     QStringList missing;

@@ -139,6 +139,23 @@ QString binaryReason(const QList<Line> &lines)
     return {};
 }
 
+/// A line's text: UTF-8 where the file's mark said so, else Windows-1252.
+QString decodeLine(QByteArrayView line, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(line) : DecodeWindows1252(line);
+}
+
+/// The first line that reads as the image line, read into code; -1 when there is none.
+qsizetype findImageLine(const QList<Line> &lines, bool utf8, SkinCode &code)
+{
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (lines[n].bytes.startsWith(ImagePrefix) &&
+            parseImageLine(decodeLine(lines[n].bytes, utf8), code))
+            return n;
+    }
+    return -1;
+}
+
 } // namespace
 
 SkinCode ParseSkinCode(QByteArrayView bytes)
@@ -148,9 +165,6 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
     if (marked)
         bytes = bytes.sliced(ByteOrderMark.size());
     const bool utf8 = marked && bytes.isValidUtf8();
-    const auto decode = [utf8](QByteArrayView line) {
-        return utf8 ? QString::fromUtf8(line) : DecodeWindows1252(line);
-    };
     QList<Line> lines = splitLines(bytes);
     // Save ends the pane's last line and adds one of its own: an empty last line is ours.
     if (!lines.isEmpty() && lines.back().ended && lines.back().bytes.isEmpty())
@@ -161,11 +175,7 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
 
     SkinCode code;
     code.byteOrderMark = marked;
-    qsizetype imageLine = -1;
-    for (qsizetype n = 0; n < lines.size() && imageLine < 0; ++n) {
-        if (lines[n].bytes.startsWith(ImagePrefix) && parseImageLine(decode(lines[n].bytes), code))
-            imageLine = n;
-    }
+    const qsizetype imageLine = findImageLine(lines, utf8, code);
     if (imageLine < 0)
         return refused(u"No line names the picture: the image line "
                        u";Img SRC:\"name\" Made By:author is missing."_s);
@@ -174,7 +184,7 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
     for (qsizetype n = first; n < lines.size(); ++n) {
         if (n == imageLine)
             continue;
-        const QString line = decode(lines[n].bytes);
+        const QString line = decodeLine(lines[n].bytes, utf8);
         if (std::optional<SkinCodeArea> area = parseArea(line)) {
             if (code.areas.size() == MaxRects)
                 return refused(u"Line %1 holds area %2: a map has at most %3 areas."_s.arg(n + 1)
