@@ -68,9 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     RectCount = std::uint8_t(code.areas.size());
     const QString text = HeaderLines() + ImageLine() + AreaLines() + NewLine();
-    // Every character read has its place in the code page: the text is saved as it was read.
+    // Every character read from Windows-1252 has its place in it: the text is saved as it was
+    // read. A file marked as UTF-8 may hold characters that Save can only write as "?".
     qsizetype replaced = 0;
     const QByteArray saved = EncodeWindows1252(text, &replaced);
+    if (replaced != 0 && code.byteOrderMark)
+        return 0;
     if (replaced != 0 || DecodeWindows1252(saved) != text)
         std::abort();
     const SkinCode again = ParseSkinCode(saved);
