@@ -21,24 +21,36 @@ QString ContactAddress()
 
 QString HeaderLines()
 {
-    return u";Varnok Plindar Maker (BETA)"_s + NewLine() + u";Coded By: Quessel"_s + NewLine()
-           + u";"_s + ContactAddress() + NewLine() + NewLine();
+    return u";Varnok Plindar Maker (BETA)"_s + NewLine() + u";Coded By: Quessel"_s + NewLine() +
+           u";"_s + ContactAddress() + NewLine() + NewLine();
 }
 
 QString ImageLine()
 {
-    return u";Img SRC:"_s + Quote() + MapInfo[1] + Quote() + u" Made By:"_s + MapInfo[2]
-           + NewLine();
+    return u";Img SRC:"_s + Quote() + MapInfo[1] + Quote() + u" Made By:"_s + MapInfo[2] +
+           NewLine();
+}
+
+QString AreaLine(int n)
+{
+    const auto &row = Rects[n];
+    return row[Col::Hotspot] + u" = ("_s + row[Col::X1] + u',' + row[Col::Y1] + u',' +
+           row[Col::X2] + u',' + row[Col::Y2] + u')' + NewLine();
 }
 
 QString AreaLines()
 {
     const int count = RectCount;
     QString text;
-    for (int n = 1; n <= count; ++n) {
-        const auto &row = Rects[n];
-        text += row[Col::Hotspot] + u" = ("_s + row[Col::X1] + u',' + row[Col::Y1] + u','
-                + row[Col::X2] + u',' + row[Col::Y2] + u')' + NewLine();
-    }
+    for (int n = 1; n <= count; ++n)
+        text += AreaLine(n);
+    return text;
+}
+
+QString AreaLinesOf(const QList<int> &rows)
+{
+    QString text;
+    for (int n : rows)
+        text += AreaLine(n);
     return text;
 }

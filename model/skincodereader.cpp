@@ -58,7 +58,7 @@ bool isCorner(QStringView text)
     return digits(whole) && digits(fraction);
 }
 
-std::optional<SkinCodeArea> parseArea(const QString &line)
+std::optional<SkinCodeArea> parseArea(QStringView line)
 {
     const qsizetype split = line.lastIndexOf(AreaSplit);
     if (split < 0)
@@ -71,7 +71,7 @@ std::optional<SkinCodeArea> parseArea(const QString &line)
     if (parts.size() != 4)
         return std::nullopt;
     SkinCodeArea area;
-    area.name = line.first(split);
+    area.name = line.first(split).toString();
     for (int k = 0; k < 4; ++k) {
         const QStringView corner = trimmedBlanks(parts[k]);
         if (!isCorner(corner))
@@ -207,6 +207,39 @@ SkinCode ReadSkinCodeFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return refused(file.errorString());
     return ParseSkinCode(bytes);
+}
+
+PastedAreas ReadAreaLines(QStringView text)
+{
+    PastedAreas pasted;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = text.sliced(pos, end - pos);
+        if (std::optional<SkinCodeArea> area = parseArea(line))
+            pasted.areas.append(std::move(*area));
+        else if (!trimmedBlanks(line).isEmpty())
+            ++pasted.skippedLines;
+        if (end < text.size())
+            end += text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+        pos = end;
+    }
+    return pasted;
+}
+
+QString PasteSummary(const PastedAreas &pasted)
+{
+    const qsizetype count = pasted.areas.size();
+    if (count == 0)
+        return u"Nothing pasted: the clipboard holds no area lines (name = (x1,y1,x2,y2))."_s;
+    QString text = count == 1 ? u"Pasted 1 area"_s : u"Pasted %1 areas"_s.arg(count);
+    if (pasted.skippedLines == 1)
+        text += u"; 1 line that is not an area line was left out"_s;
+    else if (pasted.skippedLines > 1)
+        text += u"; %1 lines that are not area lines were left out"_s.arg(pasted.skippedLines);
+    return text + u'.';
 }
 
 bool LooksLikeSkinCode(QByteArrayView bytes)

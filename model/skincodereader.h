@@ -40,6 +40,21 @@ SkinCode ParseSkinCode(QByteArrayView bytes);
 /// Reads and parses a file; a file over MaxSkinCodeBytes is refused without reading it.
 SkinCode ReadSkinCodeFile(const QString &path);
 
+struct PastedAreas
+{
+    QList<SkinCodeArea> areas;
+    /// Lines that were neither area lines nor blank.
+    int skippedLines = 0;
+};
+
+/// The area lines found in any text, such as a paste: each line that is an area line, read
+/// as a skin code file's are, becomes an area with its corners as written; blank lines are
+/// passed over and every other line is counted as skipped.
+PastedAreas ReadAreaLines(QStringView text);
+
+/// The status text after a paste of these areas: what was added and what was not.
+QString PasteSummary(const PastedAreas &pasted);
+
 /// True when the bytes hold an image line, which no picture does: tells a skin code from a
 /// picture by content.
 bool LooksLikeSkinCode(QByteArrayView bytes);

@@ -1,9 +1,13 @@
 // Arbitrary bytes as a skin code file: the reader must survive them, and whatever it reads
-// well, written out as Save writes it, must read back the same.
+// well, written out as Save writes it, must read back the same. The same bytes pasted as
+// text: the area lines found must survive the check and every arrange command.
+#include "arrange.h"
+#include "mapcheck.h"
 #include "mapdata.h"
 #include "skincode.h"
 #include "skincodereader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,11 +24,33 @@ bool sameAreas(const QList<SkinCodeArea> &a, const QList<SkinCodeArea> &b)
     return true;
 }
 
+void arrangePasted(const QString &text)
+{
+    const PastedAreas pasted = ReadAreaLines(text);
+    QList<NamedArea> named;
+    QList<PixelCorners> corners;
+    for (const SkinCodeArea &area :
+         pasted.areas.first(std::min<qsizetype>(pasted.areas.size(), MaxRects))) {
+        std::array<double, 4> numbers{};
+        for (int k = 0; k < 4; ++k)
+            numbers[k] = area.corners[k].toDouble();
+        corners.append(WholeCorners(numbers));
+        named.append({int(named.size() + 1), corners.back(), area.name});
+    }
+    CheckMap(named, QSize(640, 480));
+    for (ArrangeCommand command : ArrangeCommands) {
+        if (Arrange(command, corners).size() != corners.size())
+            std::abort();
+    }
+    Duplicated(corners);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    arrangePasted(DecodeWindows1252(bytes));
     const SkinCode code = ParseSkinCode(bytes);
     if (!code.error.isEmpty())
         return 0;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+/// One area's corners in whole picture pixels, in the order they are stored: x2 may be less
+/// than x1 and y2 less than y1. Its width is |x2 - x1| and its height |y2 - y1|, as the
+/// read-out shows them, so two presses on one pixel make an area of width and height 0.
+struct PixelCorners
+{
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+
+    bool operator==(const PixelCorners &) const = default;
+
+    int left() const { return x1 < x2 ? x1 : x2; }
+    int right() const { return x1 < x2 ? x2 : x1; }
+    int top() const { return y1 < y2 ? y1 : y2; }
+    int bottom() const { return y1 < y2 ? y2 : y1; }
+};
+
+/// Each corner rounded down to the pixel it falls in, as a press means the pixel under it:
+/// 10.7 gives 10 and -2.5 gives -3. Values beyond the int range are clamped; NaN gives 0.
+PixelCorners WholeCorners(const std::array<double, 4> &corners);
+
+/// The corners of row n of Rects, taken to whole pixels as above.
+PixelCorners RowCorners(int n);
+
+/// The texts an edit stores: plain whole numbers, X1, Y1, X2, Y2.
+std::array<QString, 4> CornerTexts(const PixelCorners &corners);
