@@ -1,6 +1,8 @@
 #pragma once
 
+#include "arrange.h"
 #include "commondialog.h"
+#include "mapcheck.h"
 #include "mapdocument.h"
 #include "picturebox.h"
 #include "toolkit.h"
@@ -11,6 +13,8 @@
 
 class QAction;
 class QLabel;
+class QToolButton;
+class TrySkinView;
 class QFrame;
 class QMenu;
 class QPlainTextEdit;
@@ -129,6 +133,26 @@ public:
     void picPic_MouseDown(int button, int shift, float x, float y);
     void picPic_MouseMove(int button, int shift, float x, float y);
 
+    // Arranging, duplicating, copying and pasting the chosen areas
+    QMenu *mnuEditArrange = nullptr;
+    QList<QAction *> mnuEditArrangeItems; // in the order of ArrangeCommands
+    QAction *mnuEditDuplicate = nullptr;
+    QAction *mnuEditCopyAreas = nullptr;
+    QAction *mnuEditPasteAreas = nullptr;
+    void arrangeChosen(ArrangeCommand command);
+    void mnuEditDuplicate_Click();
+    void mnuEditCopyAreas_Click();
+    void mnuEditPasteAreas_Click();
+
+    /// The findings of the check of the map as it stands, renewed at every change.
+    const QList<MapFinding> &mapFindings() const { return findings; }
+    QToolButton *cmdFindings = nullptr; // the count in the status strip; opens the area list
+
+    /// The picture as the skin's program shows it; presses name the area they would take.
+    QAction *mnuViewTrySkin = nullptr;
+    TrySkinView *trySkin = nullptr;
+    void mnuViewTrySkin_Click();
+
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -164,6 +188,19 @@ private:
     /// Draws the areas afresh as the document changed them.
     void areasChanged();
     void createZoomMenu(QMenu *mnuview);
+    void createArrange(QMenu *mnuEdit);
+    /// The arrange, duplicate and copy items enabled for the areas chosen.
+    void enableArrange();
+    /// Appends rows to the area table, chooses them and makes one undo step; refused with the
+    /// area limit's message, nothing added, when they would pass it.
+    bool addAreas(const QList<std::array<QString, RectColumns>> &rows, const QString &step);
+    void createCheck();
+    void checkMap();
+    /// Places the finding count left of the read-out.
+    void placeFindings();
+    /// After a save, once: how many findings the map has.
+    void sayFindingsAfterSave();
+    void createTrySkin(QMenu *mnuview);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -197,4 +234,5 @@ private:
 
     std::int32_t colorBeforeArea = 0;
     MapDocument *doc = nullptr;
+    QList<MapFinding> findings;
 };

@@ -2,14 +2,17 @@
 
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "mapcheck.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,8 +67,11 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
     cmdDelete->setEnabled(false);
     connect(cmdDelete, &QPushButton::clicked, this, &frmMapAreaList::deleteChosen);
 
+    lblFindings = new QLabel(this);
+    lblFindings->setObjectName(u"lblFindings"_s);
+
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(lblFindings, 1);
     buttons->addWidget(cmdDelete);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -116,6 +122,7 @@ void frmMapAreaList::follow()
     while (shownCount > count) {
         delete lstAreas->takeTopLevelItem(--shownCount);
         shown[shownCount + 1] = {};
+        shownTips[shownCount + 1].clear();
     }
     for (int area = 1; area <= count; ++area) {
         auto &cells = shown[area];
@@ -142,6 +149,32 @@ void frmMapAreaList::follow()
     }
     choosing = false;
     showChosen();
+    showFindings();
+}
+
+void frmMapAreaList::showFindings()
+{
+    const QList<MapFinding> &findings = Form<frmMap>().mapFindings();
+    for (int area = 1; area <= shownCount; ++area) {
+        const QString tip = AreaTip(findings, area);
+        if (tip == shownTips[area])
+            continue;
+        shownTips[area] = tip;
+        QTreeWidgetItem *item = lstAreas->topLevelItem(area - 1);
+        item->setIcon(0, tip.isEmpty() ? QIcon()
+                                       : style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        for (int c = 0; c < 1 + Columns; ++c)
+            item->setToolTip(c, tip);
+    }
+    const QString mapWide = AreaTip(findings, 0);
+    QString text;
+    if (shownCount > 0) {
+        text = FindingCountText(findings.size());
+        if (!mapWide.isEmpty())
+            text += u": "_s + fontMetrics().elidedText(mapWide, Qt::ElideRight, 220);
+    }
+    lblFindings->setText(text);
+    lblFindings->setToolTip(mapWide);
 }
 
 QList<int> frmMapAreaList::chosenAreas() const
