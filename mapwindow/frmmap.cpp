@@ -28,9 +28,10 @@ QString boolText(bool value)
     return value ? u"True"_s : u"False"_s;
 }
 
-bool storedOption(const QString &key)
+bool storedOption(const QString &key, bool missing = false)
 {
-    return IniBool(ReadIni(u"form"_s, key, ConfigPath())).value_or(false);
+    const QString stored = ReadIni(u"form"_s, key, ConfigPath());
+    return stored.isEmpty() ? missing : IniBool(stored).value_or(false);
 }
 
 } // namespace
@@ -74,6 +75,7 @@ void frmMap::createMenus()
     QMenu *mnuEdit = menuBar()->addMenu(u"&Edit"_s);
     mnuEdit->setObjectName(u"mnuEdit"_s);
     createHistory(mnuEdit);
+    createTools(mnuEdit);
     mnuEditSelection =
         item(mnuEdit, "mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     mnuEditAreaProperties =
@@ -166,7 +168,8 @@ void frmMap::Form_Load()
         mnuViewOrientation[0]->setChecked(true);
         imgSplit->move(imgSplit->x(), storedSplit(u"splith"_s));
     }
-    if (storedOption(u"toolbar"_s))
+    // A first start shows the tools; after that the strip stays as it was at the last close.
+    if (storedOption(u"toolbar"_s, true))
         mnuViewToolbars_Click(0);
     if (storedOption(u"statusbar"_s))
         mnuViewToolbars_Click(1);
@@ -238,6 +241,10 @@ void frmMap::changeEvent(QEvent *event)
 {
     VbForm::changeEvent(event);
     // The list works on the map: a dialog that holds the map holds the list too.
+    // A drag or band under way ends where it is as the window loses the input.
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::EnabledChange && !isEnabled()))
+        finishGesture();
     if (event->type() == QEvent::EnabledChange) {
         if (QWidget *list = Loaded<frmMapAreaList>())
             list->setEnabled(isEnabled());

@@ -11,13 +11,17 @@
 
 #include <array>
 
+class AdjustTool;
+class DrawTool;
+class PictureOverlay;
+class PictureTool;
 class QAction;
-class QLabel;
-class QToolButton;
-class TrySkinView;
 class QFrame;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QToolButton;
+class TrySkinView;
 
 /// The caption of the map window and of its messages.
 inline const QString ProgramName = QStringLiteral("Varnok Plindar Maker");
@@ -41,7 +45,8 @@ public:
 
     /// Draws the outline of every area in RectColor.
     void ShowRects();
-    /// Marks the chosen areas on the picture while the area list shows them.
+    /// Shows the chosen areas on the picture: their handles while adjusting, else marks while
+    /// the area list shows them.
     void showChoice();
     void SizeControls();
     void SetScrollBars();
@@ -71,6 +76,8 @@ public:
     QAction *mnuEditRedo = nullptr;
     QAction *mnuEditSelection = nullptr;
     QAction *mnuEditAreaProperties = nullptr;
+    QAction *mnuEditDrawAreas = nullptr;
+    QAction *mnuEditAdjustAreas = nullptr;
     std::array<QAction *, 2> mnuViewOrientation{};
     std::array<QAction *, 2> mnuViewToolbars{};
     QAction *mnuviewShips = nullptr;
@@ -183,6 +190,19 @@ private:
 
     /// The undo stack and its Undo and Redo items at the top of the Edit menu.
     void createHistory(QMenu *mnuEdit);
+    /// The two tools, their radio items in the Edit menu and their buttons on the tool strip.
+    void createTools(QMenu *mnuEdit);
+    void chooseTool(PictureTool *chosen);
+    bool adjusting() const;
+    /// The number and hotspot name of the area under a picture surface position, beside it.
+    void showHover(QPointF widget);
+    void pictureDown(int button, int shift, float x, float y);
+    void pictureMove(int button, int shift, float x, float y);
+    void pictureUp(int button, int shift, float x, float y);
+    /// The picture's own events, seen first: true when one was taken.
+    bool pictureEvent(QEvent *event);
+    /// A press, drag or band under way ends where it is.
+    void finishGesture();
 
     void updateTitle();
     /// Draws the areas afresh as the document changed them.
@@ -235,4 +255,9 @@ private:
     std::int32_t colorBeforeArea = 0;
     MapDocument *doc = nullptr;
     QList<MapFinding> findings;
+    DrawTool *drawTool = nullptr;
+    AdjustTool *adjustTool = nullptr;
+    PictureTool *tool = nullptr;
+    PictureOverlay *overlay = nullptr;
+    QPointF pointerAt; // of the picture's last mouse event, in its own pixels
 };

@@ -82,13 +82,7 @@ void frmMap::createArrange(QMenu *mnuEdit)
     mnuEditArrange = mnuEdit->addMenu(u"Arra&nge"_s);
     mnuEditArrange->setObjectName(u"mnuEditArrange"_s);
     // The strip's buttons follow the tool buttons, before the strip's closing stretch.
-    auto *strip = qobject_cast<QHBoxLayout *>(picToolBar->layout());
-    if (!strip) {
-        strip = new QHBoxLayout(picToolBar);
-        strip->setContentsMargins(2, 1, 2, 1);
-        strip->setSpacing(2);
-        strip->addStretch();
-    }
+    auto *strip = static_cast<QHBoxLayout *>(picToolBar->layout());
     int at = strip->count() - 1;
     strip->insertSpacing(at++, 8);
     for (ArrangeCommand command : ArrangeCommands) {
@@ -133,6 +127,7 @@ void frmMap::createArrange(QMenu *mnuEdit)
                             &frmMap::mnuEditCopyAreas_Click);
     mnuEditPasteAreas = item("mnuEditPasteAreas", u"&Paste Areas"_s, Qt::CTRL | Qt::Key_V,
                              &frmMap::mnuEditPasteAreas_Click);
+    mnuEditPasteAreas->setEnabled(false);
 
     connect(doc, &MapDocument::chosenChanged, this, &frmMap::enableArrange);
     connect(doc, &MapDocument::areasChanged, this, &frmMap::enableArrange);
@@ -173,8 +168,8 @@ void frmMap::arrangeChosen(ArrangeCommand command)
         moved = true;
     }
     if (!moved) {
-        lblMap[0]->setText(u"%1: the chosen areas are already in place."_s.arg(
-            ArrangeCommandName(command)));
+        lblMap[0]->setText(
+            u"%1: the chosen areas are already in place."_s.arg(ArrangeCommandName(command)));
         return;
     }
     doc->rebuildCode();
@@ -234,7 +229,7 @@ void frmMap::mnuEditCopyAreas_Click()
 
 void frmMap::mnuEditPasteAreas_Click()
 {
-    if (!isEnabled())
+    if (!isEnabled() || !mnuEditPasteAreas->isEnabled())
         return;
     const PastedAreas pasted = ReadAreaLines(QGuiApplication::clipboard()->text());
     if (pasted.areas.isEmpty()) {

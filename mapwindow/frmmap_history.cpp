@@ -43,19 +43,6 @@ void frmMap::areasChanged()
     showChoice();
 }
 
-void frmMap::showChoice()
-{
-    QList<std::pair<QPointF, QPointF>> corners;
-    const QWidget *list = Loaded<frmMapAreaList>();
-    if (list && list->isVisible()) {
-        for (int area : doc->chosen()) {
-            const auto &c = CornerNumbers(area).single;
-            corners.append({QPointF(c[Col::X1], c[Col::Y1]), QPointF(c[Col::X2], c[Col::Y2])});
-        }
-    }
-    picPic->setMarks(corners, RectColor);
-}
-
 void frmMap::updateTitle()
 {
     // The plain caption while no map has been saved or changed.

@@ -66,8 +66,9 @@ void frmMap::createControls()
     picPic->setObjectName(u"picPic"_s);
     picPic->setGeometry(0, 0, 0, 0);
     picPic->hide();
-    connect(picPic, &PictureBox::MouseDown, this, &frmMap::picPic_MouseDown);
-    connect(picPic, &PictureBox::MouseMove, this, &frmMap::picPic_MouseMove);
+    connect(picPic, &PictureBox::MouseDown, this, &frmMap::pictureDown);
+    connect(picPic, &PictureBox::MouseMove, this, &frmMap::pictureMove);
+    connect(picPic, &PictureBox::MouseUp, this, &frmMap::pictureUp);
 
     scrH = new VbScrollBar(Qt::Horizontal, client);
     scrH->setObjectName(u"scrH"_s);
@@ -273,6 +274,8 @@ void frmMap::ShowRects()
 bool frmMap::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == picPic && pictureEvent(event))
+        return true;
     if (watched == imgSplit) {
         if (type == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);

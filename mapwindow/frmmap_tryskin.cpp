@@ -1,6 +1,7 @@
 #include "frmmap.h"
 
 #include "mapdata.h"
+#include "pictureoverlay.h"
 #include "tryskinview.h"
 
 #include <QAction>
@@ -34,8 +35,15 @@ void frmMap::createTrySkin(QMenu *mnuview)
         if (trySkin->isVisible())
             trySkin->follow();
     });
+    mnuViewTrySkin->setEnabled(false);
+    // A try needs a picture; paste too, as areas go on a map that has been started.
     connect(picPic, &PictureBox::ViewChanged, trySkin, [this] {
-        if (trySkin->isVisible())
+        const bool picture = !picPic->picture().isNull();
+        mnuViewTrySkin->setEnabled(picture);
+        mnuEditPasteAreas->setEnabled(picture);
+        if (trySkin->isVisible() && !picture)
+            mnuViewTrySkin_Click();
+        else if (trySkin->isVisible())
             trySkin->follow();
     });
     connect(trySkin, &TrySkinView::changed, this, [this] {
@@ -56,6 +64,7 @@ void frmMap::mnuViewTrySkin_Click()
 {
     const bool trying = !trySkin->isVisible();
     if (trying) {
+        finishGesture();
         // A band under way is given up: a try starts no area.
         if (Drawing) {
             Drawing = false;
@@ -63,6 +72,7 @@ void frmMap::mnuViewTrySkin_Click()
             areasChanged();
         }
         picPic->setDrawingsShown(false);
+        overlay->hide();
         trySkin->follow();
         trySkin->show();
         trySkin->raise();
@@ -71,6 +81,7 @@ void frmMap::mnuViewTrySkin_Click()
                            u"Escape ends it."_s);
     } else {
         trySkin->hide();
+        overlay->show();
         picPic->setDrawingsShown(true);
         lblMap[0]->setText(u"Try Skin ended."_s);
     }

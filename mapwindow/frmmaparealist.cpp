@@ -86,8 +86,9 @@ void frmMapAreaList::Form_Load()
 {
     LoadFormPos(*this);
     frmMap &map = Form<frmMap>();
-    // The map's keys work here too: the list's own toggle, undo and redo.
-    addActions({map.mnuViewAreaList, map.mnuEditUndo, map.mnuEditRedo});
+    // The map's keys work here too: the list's own toggle, undo and redo, and the areas' own.
+    addActions({map.mnuViewAreaList, map.mnuEditUndo, map.mnuEditRedo, map.mnuEditDuplicate,
+                map.mnuEditCopyAreas, map.mnuEditPasteAreas});
     setEnabled(map.isEnabled());
     connect(&map.document(), &MapDocument::areasChanged, this, &frmMapAreaList::follow);
     connect(&map.document(), &MapDocument::chosenChanged, this, &frmMapAreaList::showChosen);

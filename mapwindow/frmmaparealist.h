@@ -57,5 +57,5 @@ private:
     std::array<std::array<QString, Columns>, RectRows> shown;
     int shownCount = 0;
     std::array<QString, RectRows> shownTips; // the reasons each row shows
-    bool choosing = false; // the rows are being set from the map's choice
+    bool choosing = false;                   // the rows are being set from the map's choice
 };

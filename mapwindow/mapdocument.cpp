@@ -18,9 +18,21 @@ namespace {
 class MapChange : public QUndoCommand
 {
 public:
-    MapChange(MapDocument *document, const QString &name, MapRecord before, MapRecord after)
-        : QUndoCommand(name), document(document), before(std::move(before)), after(std::move(after))
+    MapChange(MapDocument *document, const QString &name, MapRecord before, MapRecord after,
+              MapDocument::Step step)
+        : QUndoCommand(name), document(document), before(std::move(before)),
+          after(std::move(after)), step(step)
     {}
+
+    int id() const override { return step == MapDocument::Step::Own ? -1 : 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const MapChange *>(other);
+        if (next->step != MapDocument::Step::ContinuesRun || next->text() != text())
+            return false;
+        after = next->after;
+        return true;
+    }
 
     void undo() override { document->restore(before); }
     void redo() override
@@ -35,6 +47,7 @@ private:
     MapDocument *document;
     MapRecord before;
     MapRecord after;
+    MapDocument::Step step;
     bool done = false;
 };
 
@@ -89,13 +102,24 @@ void MapDocument::areasEdited()
     emit areasChanged();
 }
 
-void MapDocument::commit(const QString &name, const MapRecord &before)
+void MapDocument::commit(const QString &name, const MapRecord &before, Step step)
 {
     MapRecord after = record();
     if (after == before)
         return;
-    history->push(new MapChange(this, name, before, std::move(after)));
+    history->push(new MapChange(this, name, before, std::move(after), step));
     changed();
+}
+
+void MapDocument::setCorners(const QList<std::pair<int, std::array<int, 4>>> &corners)
+{
+    for (const auto &[area, numbers] : corners) {
+        if (area < 1 || area > std::min<int>(RectCount, MaxRects))
+            continue;
+        for (int k = Col::X1; k <= Col::Y2; ++k)
+            Rects[area][k] = QString::number(numbers[k]);
+    }
+    areasEdited();
 }
 
 void MapDocument::restore(const MapRecord &map)

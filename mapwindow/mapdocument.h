@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <utility>
+
 class QTextDocument;
 class QTimer;
 class QUndoStack;
@@ -33,8 +36,15 @@ public:
     void rebuildCode();
     /// The areas changed in place, as a preview or before they are named: redraws them.
     void areasEdited();
-    /// One undo step from before to the map as it is now; none when nothing changed.
-    void commit(const QString &name, const MapRecord &before);
+    /// How a change joins the history: a step of its own, or one of a run of quick steps
+    /// (nudges) that undo as one.
+    enum class Step { Own, StartsRun, ContinuesRun };
+    /// One undo step from before to the map as it is now; none when nothing changed. A step
+    /// that continues a run joins the last step when that one started or continued it.
+    void commit(const QString &name, const MapRecord &before, Step step = Step::Own);
+    /// Sets the corners of areas to whole numbers (an edit on the picture), without a step of
+    /// its own.
+    void setCorners(const QList<std::pair<int, std::array<int, 4>>> &corners);
     /// Puts the map back as it was recorded.
     void restore(const MapRecord &map);
     /// A new map is on show: no history, nothing unsaved, no recovery file; file is the skin

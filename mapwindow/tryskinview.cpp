@@ -90,6 +90,12 @@ void TrySkinView::mouseReleaseEvent(QMouseEvent *event)
     pointAt(event->position(), rect().contains(event->position().toPoint()));
 }
 
+// The picture's keys edit areas; a try edits nothing.
+void TrySkinView::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
 void TrySkinView::leaveEvent(QEvent *)
 {
     if (!down)

@@ -342,7 +342,8 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
         std::any_of(shownSides.cbegin(), shownSides.cend(),
                     [&](const ShownSide &side) { return side.rect.contains(target); });
     const bool magnified = transform.magnifies();
-    const bool gridShown = grid && drawings && transform.numerator() >= GridFrom * transform.denominator();
+    const bool gridShown =
+        grid && drawings && transform.numerator() >= GridFrom * transform.denominator();
     // Magnified, picture pixels are whole blocks of widget pixels: step from block to block.
     const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
         int p = transform.toPicture(QPointF(from, from)).x();

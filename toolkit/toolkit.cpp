@@ -468,7 +468,10 @@ bool VbTextBox::event(QEvent *event)
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
         for (const QAction *action : window()->findChildren<QAction *>()) {
-            if (!action->shortcuts().contains(pressed))
+            // A key bound to another pane only is this pane's own, as copy and paste are.
+            const Qt::ShortcutContext context = action->shortcutContext();
+            if (!action->shortcuts().contains(pressed) || context == Qt::WidgetShortcut ||
+                context == Qt::WidgetWithChildrenShortcut)
                 continue;
             // Not overridden, the key goes to the window's shortcuts; what comes back as a key
             // press is a disabled item's, and does nothing.

@@ -290,8 +290,7 @@ void TestMapCheck::takesFirstInList_data()
         << QStringList{u"play=10,10,20,20"_s, u"main=0,0,100,100"_s} << QPoint(15, 15) << 1;
     QTest::newRow("on the second corner's pixel") << nested << QPoint(100, 100) << 1;
     QTest::newRow("one past it") << nested << QPoint(101, 100) << 0;
-    QTest::newRow("reversed corners")
-        << QStringList{u"quit=40,30,20,10"_s} << QPoint(20, 30) << 1;
+    QTest::newRow("reversed corners") << QStringList{u"quit=40,30,20,10"_s} << QPoint(20, 30) << 1;
     QTest::newRow("zero wide holds its line")
         << QStringList{u"quit=5,0,5,10"_s} << QPoint(5, 10) << 1;
     QTest::newRow("none") << QStringList{} << QPoint(0, 0) << 0;

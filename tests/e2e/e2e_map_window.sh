@@ -58,7 +58,7 @@ e2e_wait_exit || e2e_fail "the program did not end after the close"
 
 [ -f "$E2E_INI" ] || e2e_fail "no mapconfig.ini beside the program"
 [ "$(e2e_ini form vertical)" = True ] || e2e_fail "vertical not stored as True"
-[ "$(e2e_ini form toolbar)" = False ] || e2e_fail "toolbar not stored as False"
+[ "$(e2e_ini form toolbar)" = True ] || e2e_fail "toolbar not stored as True: a first start shows it"
 [ "$(e2e_ini form statusbar)" = False ] || e2e_fail "statusbar not stored as False"
 [ "$(e2e_ini form splitv)" = $((split + 62)) ] || e2e_fail "splitv not stored at close"
 [ "$(e2e_ini frmMappos windowstate)" = 0 ] || e2e_fail "windowstate not stored as 0"

@@ -280,7 +280,8 @@ void TestFrmMapLayout::splitterDragWithBothStrips()
     frmMap &map = openMap();
     if (vertical)
         map.mnuViewOrientation[1]->trigger();
-    map.mnuViewToolbars_Click(0);
+    if (!map.ShowToolbar)
+        map.mnuViewToolbars_Click(0);
     map.mnuViewToolbars_Click(1);
     map.imgSplit->move(250, 200);
     map.SizeControls();

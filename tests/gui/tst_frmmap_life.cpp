@@ -104,6 +104,12 @@ void TestFrmMapLife::menuBar_data()
     row("mnuEditRedo", u"&Redo"_s, Qt::CTRL | Qt::SHIFT | Qt::Key_Z, false);
     row("mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     row("mnuEditAreaProperties", u"&Area Properties"_s, Qt::CTRL | Qt::Key_A, true);
+    // Nothing chosen, and no picture to paste areas on yet.
+    row("mnuEditAlignLeft", u"Align Left"_s, {}, false);
+    row("mnuEditDistributeVertically", u"Distribute Vertically"_s, {}, false);
+    row("mnuEditDuplicate", u"D&uplicate Areas"_s, Qt::CTRL | Qt::Key_D, false);
+    row("mnuEditCopyAreas", u"&Copy Areas"_s, Qt::CTRL | Qt::Key_C, false);
+    row("mnuEditPasteAreas", u"&Paste Areas"_s, Qt::CTRL | Qt::Key_V, false);
     row("mnuViewOrientation0", u"&Landscape"_s, Qt::CTRL | Qt::Key_L, true);
     row("mnuViewOrientation1", u"&Portrait"_s, Qt::CTRL | Qt::Key_P, true);
     // The two strip captions are swapped back to name the strip each item toggles.
@@ -117,6 +123,7 @@ void TestFrmMapLife::menuBar_data()
     row("mnuViewFitPicture", u"&Fit Picture"_s, Qt::CTRL | Qt::Key_9, false);
     row("mnuViewPixelGrid", u"Pixel &Grid"_s, {}, true);
     row("mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
+    row("mnuViewTrySkin", u"&Try Skin"_s, Qt::Key_F5, false);
     row("mnuviewabout", u"&About"_s, {}, true);
 }
 
@@ -129,7 +136,8 @@ void TestFrmMapLife::menuBar()
     QTEST(action->text(), "caption");
     QTEST(action->shortcut(), "shortcut");
     QTEST(action->isEnabled(), "enabled");
-    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid");
+    QCOMPARE(action->isChecked(), name == u"mnuViewOrientation0" || name == u"mnuViewPixelGrid" ||
+                                      name == u"mnuViewToolbars0" || name == u"mnuEditDrawAreas");
 
     QStringList titles;
     for (const QAction *menu : map.menuBar()->actions())
@@ -141,12 +149,14 @@ void TestFrmMapLife::menuBar()
             captions.append(item->isSeparator() ? u"-"_s : item->text());
         return captions;
     };
-    QCOMPARE(items(1),
-             (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Selection"_s, u"&Area Properties"_s}));
+    QCOMPARE(items(1), (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Draw Areas\tD"_s,
+                                    u"Ad&just Areas\tA"_s, u"-"_s, u"&Selection"_s,
+                                    u"&Area Properties"_s, u"-"_s, u"Arra&nge"_s,
+                                    u"D&uplicate Areas"_s, u"&Copy Areas"_s, u"&Paste Areas"_s}));
     QCOMPARE(items(2), (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
                                     u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
                                     u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
-                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s}));
+                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s, u"&Try Skin"_s}));
 }
 
 void TestFrmMapLife::startUp_data()
@@ -167,28 +177,29 @@ void TestFrmMapLife::startUp_data()
         << Placement.arg(0) +
                u"[form]\nVERTICAL=false\nTOOLBAR=TRUE\nSTATUSBAR=-1\nSPLITV=300\nSPLITH=150\n"_s
         << false << true << true << 150 << 0 << true;
-    QTest::newRow("empty file") << u""_s << false << false << false << DefaultSplit << 0 << false;
-    QTest::newRow("missing file") << QString() << false << false << false << DefaultSplit << 0
+    // Without a "toolbar" key, as at a first start, the tools show.
+    QTest::newRow("empty file") << u""_s << false << true << false << DefaultSplit << 0 << false;
+    QTest::newRow("missing file") << QString() << false << true << false << DefaultSplit << 0
                                   << false;
     QTest::newRow("malformed values")
         << u"[frmMappos]\nWINDOWSTATE=normal\nLEFT=x\nTOP=\nWIDTH=wide\nHEIGHT=1e3\n"
            u"[form]\nVERTICAL=maybe\nTOOLBAR=yes\nSTATUSBAR=\nSPLITH=70000\n"_s
         << false << false << false << DefaultSplit << 0 << false;
-    QTest::newRow("minimized") << Placement.arg(1) << false << false << false << DefaultSplit << 1
+    QTest::newRow("minimized") << Placement.arg(1) << false << true << false << DefaultSplit << 1
                                << true;
-    QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nSPLITH=150\n"_s << false << false
+    QTest::newRow("maximized") << Placement.arg(2) + u"[form]\nSPLITH=150\n"_s << false << true
                                << false << 150 << 2 << true;
     // The limits and the default apply to the maximized client, not to the stored normal one.
     QTest::newRow("maximized, splitter below the normal client")
-        << Placement.arg(2) + u"[form]\nSPLITH=450\n"_s << false << false << false << 450 << 2
+        << Placement.arg(2) + u"[form]\nSPLITH=450\n"_s << false << true << false << 450 << 2
         << true;
     QTest::newRow("maximized, no splitter")
-        << Placement.arg(2) << false << false << false << DefaultSplit << 2 << true;
+        << Placement.arg(2) << false << true << false << DefaultSplit << 2 << true;
     QTest::newRow("off-screen")
         << u"[frmMappos]\nWINDOWSTATE=0\nLEFT=-300000\nTOP=-300000\nWIDTH=9000\nHEIGHT=6000\n"_s
-        << false << false << false << DefaultSplit << 0 << false;
+        << false << true << false << DefaultSplit << 0 << false;
     QTest::newRow("splitter beyond the window")
-        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << false << false
+        << Placement.arg(0) + u"[form]\nVERTICAL=1\nSPLITV=5000\n"_s << true << true << false
         << BeyondSplit << 0 << true;
 }
 
@@ -292,6 +303,7 @@ void TestFrmMapLife::orientationCommand()
 
 void TestFrmMapLife::stripCommands()
 {
+    WriteIni(u"form"_s, u"toolbar"_s, u"False"_s, ConfigPath());
     frmMap &map = showMap();
     const QSize pane = map.picMap->contentsRect().size();
     map.picPic->setPicture(QImage(pane + QSize(40, 40), QImage::Format_RGB32));
@@ -324,6 +336,7 @@ void TestFrmMapLife::stripCommands()
 
 void TestFrmMapLife::codePaneYieldsMenuShortcuts()
 {
+    WriteIni(u"form"_s, u"toolbar"_s, u"False"_s, ConfigPath());
     frmMap &map = showMap();
     map.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&map));
@@ -383,7 +396,7 @@ void TestFrmMapLife::closeWritesInOrder()
 
     QStringList expected{u"[form]"_s,
                          u"VERTICAL=%1"_s.arg(vertical ? u"True" : u"False"),
-                         u"TOOLBAR=False"_s,
+                         u"TOOLBAR=True"_s,
                          u"STATUSBAR=True"_s,
                          u"%1=%2"_s.arg(vertical ? u"SPLITV" : u"SPLITH").arg(split),
                          u"[frmMappos]"_s,

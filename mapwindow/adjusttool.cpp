@@ -1,0 +1,230 @@
+#include "adjusttool.h"
+
+#include "frmmap.h"
+#include "mapdata.h"
+
+#include <QKeyEvent>
+#include <QUndoStack>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int RunPause = 500; // ms between nudges that undo as one
+
+QPoint pixelOf(QPointF picture)
+{
+    return {int(std::floor(picture.x())), int(std::floor(picture.y()))};
+}
+
+std::array<int, 4> numbers(const Corners &c)
+{
+    return {c.x1, c.y1, c.x2, c.y2};
+}
+
+} // namespace
+
+Corners AdjustTool::cornersOf(int area)
+{
+    // Rounded as the outline is drawn, so that what moves is what shows.
+    const auto &c = CornerNumbers(area).single;
+    return {qRound(double(c[Col::X1])), qRound(double(c[Col::Y1])), qRound(double(c[Col::X2])),
+            qRound(double(c[Col::Y2]))};
+}
+
+QList<QRect> AdjustTool::allPixels()
+{
+    QList<QRect> pixels;
+    for (int area = 1; area <= std::min<int>(RectCount, MaxRects); ++area)
+        pixels.append(cornersOf(area).pixels());
+    return pixels;
+}
+
+std::pair<int, Handle> AdjustTool::chosenHandleAt(QPointF widget) const
+{
+    const QList<int> &chosen = map.document().chosen();
+    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
+        const Handle handle = handleAt(cornersOf(*it).pixels(), widget, map.picPic->view());
+        if (handle != Handle::None)
+            return {*it, handle};
+    }
+    return {0, Handle::None};
+}
+
+Qt::CursorShape AdjustTool::cursorAt(QPointF widget) const
+{
+    if (dragging != Handle::None)
+        return handleCursor(dragging);
+    return handleCursor(chosenHandleAt(widget).second);
+}
+
+void AdjustTool::press(const PointerEvent &event)
+{
+    if (event.button != 1 || dragging != Handle::None)
+        return;
+    MapDocument &document = map.document();
+    const QList<int> under = areasAt(allPixels(), event.widget, map.picPic->view());
+    const bool ctrl = event.shift & 2;
+    const bool alt = event.shift & 4;
+    if (alt) {
+        // The next one under the pointer after the one chosen, round again after the last.
+        if (under.isEmpty())
+            return;
+        const QList<int> &chosen = document.chosen();
+        const qsizetype at = chosen.size() == 1 ? under.indexOf(chosen.front() - 1) : -1;
+        document.setChosen({under[(at + 1) % under.size()] + 1});
+        return;
+    }
+    if (ctrl) {
+        if (under.isEmpty())
+            return;
+        QList<int> chosen = document.chosen();
+        const int area = under.front() + 1;
+        if (!chosen.removeOne(area))
+            chosen.append(area);
+        document.setChosen(chosen);
+        return;
+    }
+
+    const auto [handleArea, handle] = chosenHandleAt(event.widget);
+    if (handle != Handle::None && handle != Handle::Move) {
+        dragging = handle;
+        draggedArea = handleArea;
+        startCorners = {{handleArea, cornersOf(handleArea)}};
+    } else {
+        int area = handle == Handle::Move ? handleArea : 0;
+        if (area == 0 && !under.isEmpty())
+            area = under.front() + 1;
+        if (area == 0) {
+            document.setChosen({});
+            return;
+        }
+        if (!document.chosen().contains(area))
+            document.setChosen({area});
+        dragging = Handle::Move;
+        startCorners.clear();
+        for (int chosen : document.chosen())
+            startCorners.append({chosen, cornersOf(chosen)});
+    }
+    before = document.record();
+    pressedPixel = pixelOf(event.picture);
+    lastDelta = {};
+}
+
+void AdjustTool::move(const PointerEvent &event)
+{
+    if (dragging == Handle::None) {
+        map.picPic->setCursor(cursorAt(event.widget));
+        return;
+    }
+    dragTo(pixelOf(event.picture) - pressedPixel);
+}
+
+void AdjustTool::dragTo(QPoint delta)
+{
+    const QSize picture = map.picPic->picture().size();
+    if (dragging == Handle::Move) {
+        QList<QRect> pixels;
+        for (const auto &[area, corners] : std::as_const(startCorners))
+            pixels.append(corners.pixels());
+        delta = allowedMove(pixels, delta, picture);
+    }
+    if (delta == lastDelta)
+        return;
+    lastDelta = delta;
+    if (delta.isNull()) {
+        // Back where it started: the areas keep their texts as they were.
+        for (const auto &[area, corners] : std::as_const(startCorners))
+            Rects[area] = before.rects[area];
+        map.document().areasEdited();
+        return;
+    }
+    QList<std::pair<int, std::array<int, 4>>> edited;
+    for (const auto &[area, corners] : std::as_const(startCorners)) {
+        const Corners to = dragging == Handle::Move ? moved(corners, delta)
+                                                    : resized(corners, dragging, delta, picture);
+        edited.append({area, numbers(to)});
+    }
+    map.document().setCorners(edited);
+}
+
+void AdjustTool::release(const PointerEvent &event)
+{
+    if (event.button == 1)
+        finish();
+}
+
+void AdjustTool::finish()
+{
+    if (dragging == Handle::None)
+        return;
+    const bool moving = dragging == Handle::Move;
+    dragging = Handle::None;
+    if (lastDelta.isNull())
+        return;
+    MapDocument &document = map.document();
+    document.rebuildCode();
+    document.commit(moving ? u"Move Areas"_s : u"Resize Area"_s, before);
+}
+
+bool AdjustTool::key(QKeyEvent *event)
+{
+    MapDocument &document = map.document();
+    if (event->key() == Qt::Key_Escape) {
+        if (dragging != Handle::None) {
+            // The drag is given up: the areas go back to where it began.
+            dragging = Handle::None;
+            document.restore(before);
+        } else {
+            document.setChosen({});
+        }
+        return true;
+    }
+    if (dragging != Handle::None)
+        return false;
+    if (event->key() == Qt::Key_Delete) {
+        document.deleteAreas(document.chosen());
+        return true;
+    }
+    const std::optional<Nudge> step = nudgeFor(event->key(), event->modifiers());
+    if (!step || document.chosen().isEmpty())
+        return false;
+    nudge(*step, event->isAutoRepeat());
+    return true;
+}
+
+void AdjustTool::nudge(const Nudge &step, bool held)
+{
+    MapDocument &document = map.document();
+    const QSize picture = map.picPic->picture().size();
+    QList<std::pair<int, std::array<int, 4>>> edited;
+    QList<QRect> pixels;
+    for (int area : document.chosen())
+        pixels.append(cornersOf(area).pixels());
+    const QPoint delta =
+        step.handle == Handle::Move ? allowedMove(pixels, step.delta, picture) : step.delta;
+    for (int area : document.chosen()) {
+        const Corners from = cornersOf(area);
+        const Corners to = step.handle == Handle::Move ? moved(from, delta)
+                                                       : resized(from, step.handle, delta, picture);
+        if (to != from)
+            edited.append({area, numbers(to)});
+    }
+    if (edited.isEmpty())
+        return;
+
+    const bool continues = (held || (sinceNudge.isValid() && sinceNudge.elapsed() < RunPause)) &&
+                           nudgeIndex == document.undoStack()->index();
+    const MapRecord start = document.record();
+    document.setCorners(edited);
+    document.rebuildCode();
+    const QString name = step.handle == Handle::Move     ? u"Move Areas"_s
+                         : document.chosen().size() == 1 ? u"Resize Area"_s
+                                                         : u"Resize Areas"_s;
+    document.commit(name, start,
+                    continues ? MapDocument::Step::ContinuesRun : MapDocument::Step::StartsRun);
+    sinceNudge.start();
+    nudgeIndex = document.undoStack()->index();
+}

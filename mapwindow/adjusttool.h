@@ -1,0 +1,49 @@
+#pragma once
+
+#include "areaediting.h"
+#include "picturetool.h"
+#include "recovery.h"
+
+#include <QElapsedTimer>
+#include <QList>
+
+/// Adjusts areas where they are: a press chooses an area (Ctrl adds or removes one, Alt steps
+/// through those under the pointer), a drag moves the chosen areas or one area's handle, the
+/// arrow keys nudge them, Delete removes them and Escape lets them go. Each gesture is one
+/// undo step.
+class AdjustTool : public PictureTool
+{
+    Q_OBJECT
+public:
+    using PictureTool::PictureTool;
+
+    void press(const PointerEvent &event) override;
+    void move(const PointerEvent &event) override;
+    void release(const PointerEvent &event) override;
+    bool key(QKeyEvent *event) override;
+    void finish() override;
+    bool busy() const override { return dragging != Handle::None; }
+
+    /// The pointer's shape over a widget position: a handle's arrows, the moving cross over
+    /// a chosen area, or the picture's own.
+    Qt::CursorShape cursorAt(QPointF widget) const;
+
+private:
+    /// Each area's corners as drawn, in whole picture pixels.
+    static Corners cornersOf(int area);
+    static QList<QRect> allPixels();
+    /// The chosen area and its handle under a widget position, the later chosen first.
+    std::pair<int, Handle> chosenHandleAt(QPointF widget) const;
+    void dragTo(QPoint delta);
+    void nudge(const Nudge &nudge, bool held);
+
+    Handle dragging = Handle::None;
+    int draggedArea = 0; // when a handle is dragged
+    QPoint pressedPixel;
+    QPoint lastDelta;
+    QList<std::pair<int, Corners>> startCorners;
+    MapRecord before;
+
+    QElapsedTimer sinceNudge;
+    int nudgeIndex = -1; // the history's index after the last nudge
+};

@@ -1,0 +1,188 @@
+#include "frmmap.h"
+
+#include "adjusttool.h"
+#include "areaediting.h"
+#include "drawtool.h"
+#include "frmmaparealist.h"
+#include "mapdata.h"
+#include "pictureoverlay.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+void frmMap::createTools(QMenu *mnuEdit)
+{
+    drawTool = new DrawTool(*this);
+    adjustTool = new AdjustTool(*this);
+    drawTool->setParent(this);
+    adjustTool->setParent(this);
+    overlay = new PictureOverlay(picPic);
+    picPic->setFocusPolicy(Qt::ClickFocus);
+    picPic->installEventFilter(this);
+
+    auto *tools = new QActionGroup(this);
+    // The keys are the picture's own (pictureEvent): the code pane and the dialogs take these
+    // letters as typing. The menu shows them after the tab.
+    const auto item = [&](const char *name, const QString &caption, const QString &shown,
+                          const QString &tip) {
+        QAction *action = mnuEdit->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setIconText(shown);
+        action->setCheckable(true);
+        action->setActionGroup(tools);
+        action->setToolTip(tip);
+        return action;
+    };
+    mnuEditDrawAreas = item("mnuEditDrawAreas", u"&Draw Areas\tD"_s, u"Draw Areas"_s,
+                            u"Draw Areas (D): press two corners, or drag"_s);
+    mnuEditAdjustAreas = item("mnuEditAdjustAreas", u"Ad&just Areas\tA"_s, u"Adjust Areas"_s,
+                              u"Adjust Areas (A): choose, move, resize and nudge areas"_s);
+    mnuEdit->addSeparator();
+    mnuEditDrawAreas->setChecked(true);
+    connect(mnuEditDrawAreas, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            chooseTool(drawTool);
+    });
+    connect(mnuEditAdjustAreas, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            chooseTool(adjustTool);
+    });
+
+    auto *strip = new QHBoxLayout(picToolBar);
+    strip->setContentsMargins(2, 1, 2, 1);
+    strip->setSpacing(2);
+    for (QAction *action : {mnuEditDrawAreas, mnuEditAdjustAreas}) {
+        auto *button = new QToolButton(picToolBar);
+        button->setObjectName(action->objectName().replace(u"mnuEdit"_s, u"cmd"_s));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        strip->addWidget(button);
+    }
+    strip->addStretch();
+
+    connect(picPic, &PictureBox::ViewChanged, overlay, &PictureOverlay::viewChanged);
+    chooseTool(drawTool);
+}
+
+void frmMap::chooseTool(PictureTool *chosen)
+{
+    if (tool == chosen)
+        return;
+    if (tool)
+        tool->finish();
+    tool = chosen;
+    picPic->unsetCursor();
+    showChoice();
+}
+
+bool frmMap::adjusting() const
+{
+    return tool == adjustTool;
+}
+
+void frmMap::showChoice()
+{
+    QList<QRect> pixels;
+    for (int area : doc->chosen()) {
+        const auto &c = CornerNumbers(area).single;
+        pixels.append(Corners{qRound(double(c[Col::X1])), qRound(double(c[Col::Y1])),
+                              qRound(double(c[Col::X2])), qRound(double(c[Col::Y2]))}
+                          .pixels());
+    }
+    overlay->setHandles(adjusting() ? pixels : QList<QRect>());
+    // The list marks its chosen rows while it is open; adjusting, the handles show them.
+    const QWidget *list = Loaded<frmMapAreaList>();
+    QList<std::pair<QPointF, QPointF>> marks;
+    if (!adjusting() && list && list->isVisible()) {
+        for (const QRect &r : std::as_const(pixels))
+            marks.append({QPointF(r.topLeft()), QPointF(r.bottomRight())});
+    }
+    picPic->setMarks(marks, RectColor);
+}
+
+void frmMap::showHover(QPointF widget)
+{
+    QList<QRect> pixels;
+    const int count = std::min<int>(RectCount, MaxRects);
+    if (!tool->busy()) {
+        for (int area = 1; area <= count; ++area) {
+            const auto &c = CornerNumbers(area).single;
+            pixels.append(Corners{qRound(double(c[Col::X1])), qRound(double(c[Col::Y1])),
+                                  qRound(double(c[Col::X2])), qRound(double(c[Col::Y2]))}
+                              .pixels());
+        }
+    }
+    const QList<int> under = areasAt(pixels, widget, picPic->view());
+    if (under.isEmpty()) {
+        overlay->setLabel({}, {});
+        return;
+    }
+    const int area = under.front() + 1;
+    const QString name = Rects[area][Col::Hotspot];
+    overlay->setLabel(name.isEmpty() ? QString::number(area) : u"%1 %2"_s.arg(area).arg(name),
+                      pixels[under.front()]);
+}
+
+void frmMap::pictureDown(int button, int shift, float x, float y)
+{
+    overlay->setLabel({}, {});
+    tool->press({button, shift, QPointF(x, y), pointerAt});
+}
+
+void frmMap::pictureMove(int button, int shift, float x, float y)
+{
+    tool->move({button, shift, QPointF(x, y), pointerAt});
+    showHover(pointerAt);
+}
+
+void frmMap::pictureUp(int button, int shift, float x, float y)
+{
+    tool->release({button, shift, QPointF(x, y), pointerAt});
+    showHover(pointerAt);
+}
+
+bool frmMap::pictureEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        // The picture reports picture pixels; a drag's distance is measured on the screen.
+        pointerAt = static_cast<QMouseEvent *>(event)->position();
+        return false;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (tool->key(key))
+            return true;
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_D)
+            mnuEditDrawAreas->trigger();
+        else if (key->key() == Qt::Key_A)
+            mnuEditAdjustAreas->trigger();
+        else
+            return false;
+        return true;
+    }
+    case QEvent::Leave:
+        overlay->setLabel({}, {});
+        return false;
+    default:
+        return false;
+    }
+}
+
+void frmMap::finishGesture()
+{
+    if (tool)
+        tool->finish();
+}

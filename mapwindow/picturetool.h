@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+
+class frmMap;
+class QKeyEvent;
+
+/// One pointer event on the picture: the buttons and shift state as the picture reports them
+/// (1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl, 4 Alt), the picture position it reports, and
+/// the position in the picture surface's own pixels.
+struct PointerEvent
+{
+    int button = 0;
+    int shift = 0;
+    QPointF picture;
+    QPointF widget;
+};
+
+/// What the pointer and the keys do on the picture. The map window hands every press, move
+/// and release on the picture, and the keys of the picture pane, to the tool chosen.
+class PictureTool : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PictureTool(frmMap &map) : QObject(nullptr), map(map) {}
+
+    virtual void press(const PointerEvent &event) = 0;
+    virtual void move(const PointerEvent &event) = 0;
+    virtual void release(const PointerEvent &event) = 0;
+    /// True when the tool took the key.
+    virtual bool key(QKeyEvent *event) = 0;
+    /// A gesture under way ends where it is: the window lost the input, or another tool was
+    /// chosen.
+    virtual void finish() = 0;
+    /// True while a gesture holds the pointer (a band or a drag), when no hover label shows.
+    virtual bool busy() const = 0;
+
+protected:
+    frmMap &map;
+};
