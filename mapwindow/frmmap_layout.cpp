@@ -144,6 +144,7 @@ void frmMap::SizeControls()
         txtMap->setGeometry(0, m + SplitterThickness, w, B - m - SplitterThickness);
     }
     picMapInside->setGeometry(picMap->contentsRect());
+    placeFindings();
 }
 
 void frmMap::SetScrollBars()
