@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -69,6 +71,21 @@ QIcon arrangeIcon(ArrangeCommand command, const QPalette &palette)
     return QIcon(picture);
 }
 
+/// The menu captions, with their keys, in the order of ArrangeCommands.
+const std::array<QString, std::size(ArrangeCommands)> Captions{
+    u"Align &Left"_s,
+    u"Align &Right"_s,
+    u"Align &Top"_s,
+    u"Align &Bottom"_s,
+    u"Align &Horizontal Centres"_s,
+    u"Align &Vertical Centres"_s,
+    u"Same &Width"_s,
+    u"Same H&eight"_s,
+    u"&Same Size"_s,
+    u"&Distribute Horizontally"_s,
+    u"Distribute Verti&cally"_s,
+};
+
 QString areasWord(qsizetype count)
 {
     return count == 1 ? u"1 area"_s : u"%1 areas"_s.arg(count);
@@ -93,7 +110,8 @@ void frmMap::createArrange(QMenu *mnuEdit)
             strip->insertSpacing(at++, 6);
         }
         const QString name = ArrangeCommandName(command);
-        QAction *action = mnuEditArrange->addAction(arrangeIcon(command, palette()), name);
+        QAction *action = mnuEditArrange->addAction(
+            arrangeIcon(command, palette()), Captions[mnuEditArrangeItems.size()]);
         action->setObjectName(u"mnuEdit"_s + QString(name).remove(u' '));
         action->setToolTip(MinimumAreas(command) == 2
                                ? u"%1: choose two areas or more"_s.arg(name)

@@ -174,7 +174,7 @@ void tst_Arranging::arrangeThroughMenu()
     map->document().setChosen({1, 2, 3});
     QAction *action = map->mnuEditArrange->findChild<QAction *>(item);
     QVERIFY(action && map->mnuEditArrange->actions().contains(action));
-    QCOMPARE(action->text(), name);
+    QCOMPARE(QString(action->text()).remove(u'&'), name);
     QVERIFY(action->isEnabled());
     action->trigger();
     QCOMPARE(table(), after);
@@ -197,7 +197,7 @@ void tst_Arranging::enabledForEnoughChosen()
         QStringList on;
         for (const QAction *action : std::as_const(map->mnuEditArrangeItems)) {
             if (action->isEnabled())
-                on << action->text();
+                on << action->objectName();
         }
         return on.size();
     };

@@ -105,8 +105,8 @@ void TestFrmMapLife::menuBar_data()
     row("mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     row("mnuEditAreaProperties", u"&Area Properties"_s, Qt::CTRL | Qt::Key_A, true);
     // Nothing chosen, and no picture to paste areas on yet.
-    row("mnuEditAlignLeft", u"Align Left"_s, {}, false);
-    row("mnuEditDistributeVertically", u"Distribute Vertically"_s, {}, false);
+    row("mnuEditAlignLeft", u"Align &Left"_s, {}, false);
+    row("mnuEditDistributeVertically", u"Distribute Verti&cally"_s, {}, false);
     row("mnuEditDuplicate", u"D&uplicate Areas"_s, Qt::CTRL | Qt::Key_D, false);
     row("mnuEditCopyAreas", u"&Copy Areas"_s, Qt::CTRL | Qt::Key_C, false);
     row("mnuEditPasteAreas", u"&Paste Areas"_s, Qt::CTRL | Qt::Key_V, false);
