@@ -110,8 +110,8 @@ void frmMap::createArrange(QMenu *mnuEdit)
             strip->insertSpacing(at++, 6);
         }
         const QString name = ArrangeCommandName(command);
-        QAction *action = mnuEditArrange->addAction(
-            arrangeIcon(command, palette()), Captions[mnuEditArrangeItems.size()]);
+        QAction *action = mnuEditArrange->addAction(arrangeIcon(command, palette()),
+                                                    Captions[mnuEditArrangeItems.size()]);
         action->setObjectName(u"mnuEdit"_s + QString(name).remove(u' '));
         action->setToolTip(MinimumAreas(command) == 2
                                ? u"%1: choose two areas or more"_s.arg(name)

@@ -42,8 +42,11 @@ void TrySkinView::paintEvent(QPaintEvent *)
     QColor fill = palette().color(QPalette::Highlight);
     fill.setAlpha(down ? 150 : 70);
     painter.fillRect(r, fill);
+    // Two lines, dark and light, so the highlight shows on any picture.
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(QRectF(r).adjusted(2.5, 2.5, -2.5, -2.5));
 }
 
 void TrySkinView::pointAt(QPointF widget, bool inside)
