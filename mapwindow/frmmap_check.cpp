@@ -3,6 +3,7 @@
 #include "frmmaparealist.h"
 #include "mapcheck.h"
 #include "mapdata.h"
+#include "picturetool.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -36,6 +37,10 @@ void frmMap::createCheck()
 
 void frmMap::checkMap()
 {
+    // A drag shows on the picture at every pointer move; its areas are checked as it ends,
+    // when the gesture's undo step (or its giving up) changes them once more.
+    if (adjusting() && tool->busy())
+        return;
     findings = CheckMap(TableAreas(), picPic->picture().size());
     // A map without areas would only show that every name is missing.
     const bool shown = RectCount > 0;

@@ -84,6 +84,7 @@ private slots:
     void limitRefusesWholePaste_data();
     void limitRefusesWholePaste();
     void checkMarksListAndCounts();
+    void dragCheckedAsItEnds();
     void saveSaysFindings();
     void trySkinTakesFirstInList_data();
     void trySkinTakesFirstInList();
@@ -375,6 +376,25 @@ void tst_Arranging::checkMarksListAndCounts()
     QVERIFY(!map->cmdFindings->isVisible());
     QCOMPARE(rows->topLevelItemCount(), 0);
     QCOMPARE(list->lblFindings->text(), QString());
+}
+
+void tst_Arranging::dragCheckedAsItEnds()
+{
+    map->picPic->setFocus();
+    QTest::keyClick(map->picPic, Qt::Key_A);
+    QVERIFY(map->mnuEditAdjustAreas->isChecked());
+    const QList<MapFinding> before = map->mapFindings();
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+
+    // Area 1 dragged onto area 2: the picture follows every move, the check the release.
+    QTest::mousePress(map->picPic, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseMove(map->picPic, QPoint(60, 40));
+    QTest::mouseMove(map->picPic, QPoint(130, 60));
+    QCOMPARE(cornersOf(1), (QStringList{u"110"_s, u"50"_s, u"150"_s, u"70"_s}));
+    QCOMPARE(map->mapFindings(), before);
+    QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, QPoint(130, 60));
+    QCOMPARE(AreaTip(map->mapFindings(), 1), u"Overlaps area 2 (play)"_s);
 }
 
 void tst_Arranging::saveSaysFindings()
