@@ -153,6 +153,8 @@ public:
 
     /// The findings of the check of the map as it stands, renewed at every change.
     const QList<MapFinding> &mapFindings() const { return findings; }
+    /// Goes up at every check, so a follower can tell new findings from those it shows.
+    int findingsRun() const { return checks; }
     QToolButton *cmdFindings = nullptr; // the count in the status strip; opens the area list
 
     /// The picture as the skin's program shows it; presses name the area they would take.
@@ -255,6 +257,7 @@ private:
     std::int32_t colorBeforeArea = 0;
     MapDocument *doc = nullptr;
     QList<MapFinding> findings;
+    int checks = 0;
     DrawTool *drawTool = nullptr;
     AdjustTool *adjustTool = nullptr;
     PictureTool *tool = nullptr;

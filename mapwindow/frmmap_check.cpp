@@ -42,6 +42,7 @@ void frmMap::checkMap()
     if (adjusting() && tool->busy())
         return;
     findings = CheckMap(TableAreas(), picPic->picture().size());
+    ++checks;
     // A map without areas would only show that every name is missing.
     const bool shown = RectCount > 0;
     if (shown) {

@@ -155,7 +155,13 @@ void frmMapAreaList::follow()
 
 void frmMapAreaList::showFindings()
 {
-    const QList<MapFinding> &findings = Form<frmMap>().mapFindings();
+    const frmMap &map = Form<frmMap>();
+    // The rows follow every preview of a dialog or drag; the findings only change with a check.
+    if (map.findingsRun() == shownRun && shownCount == shownRunRows)
+        return;
+    shownRun = map.findingsRun();
+    shownRunRows = shownCount;
+    const QList<MapFinding> &findings = map.mapFindings();
     for (int area = 1; area <= shownCount; ++area) {
         const QString tip = AreaTip(findings, area);
         if (tip == shownTips[area])

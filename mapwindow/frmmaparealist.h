@@ -57,5 +57,7 @@ private:
     std::array<std::array<QString, Columns>, RectRows> shown;
     int shownCount = 0;
     std::array<QString, RectRows> shownTips; // the reasons each row shows
-    bool choosing = false;                   // the rows are being set from the map's choice
+    int shownRun = -1;                       // of the findings shown, and for how many rows
+    int shownRunRows = 0;
+    bool choosing = false; // the rows are being set from the map's choice
 };
