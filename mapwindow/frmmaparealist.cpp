@@ -197,7 +197,9 @@ QList<int> frmMapAreaList::chosenAreas() const
 void frmMapAreaList::showChosen()
 {
     const QList<int> &chosen = Form<frmMap>().document().chosen();
-    if (chosenAreas() == chosen)
+    const QList<int> shownChoice = chosenAreas();
+    // Not QList's ==, which Qt 6.4 lets hand an empty list with no data to memcmp.
+    if (std::equal(shownChoice.cbegin(), shownChoice.cend(), chosen.cbegin(), chosen.cend()))
         return;
     choosing = true;
     QItemSelection rows;

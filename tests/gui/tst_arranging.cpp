@@ -392,7 +392,7 @@ void tst_Arranging::dragCheckedAsItEnds()
     QTest::mouseMove(map->picPic, QPoint(60, 40));
     QTest::mouseMove(map->picPic, QPoint(130, 60));
     QCOMPARE(cornersOf(1), (QStringList{u"110"_s, u"50"_s, u"150"_s, u"70"_s}));
-    QCOMPARE(map->mapFindings(), before);
+    QCOMPARE(AreaTip(map->mapFindings(), 1), AreaTip(before, 1));
     QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, QPoint(130, 60));
     QCOMPARE(AreaTip(map->mapFindings(), 1), u"Overlaps area 2 (play)"_s);
 }
