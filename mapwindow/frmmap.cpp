@@ -47,6 +47,7 @@ frmMap::frmMap() : VbForm("frmMap")
     createControls();
     createMenus();
     createFileDrops();
+    createCheck();
     setMinimumFrameTwips(MinimumFrameWidth, MinimumFrameHeight);
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
 }
@@ -100,6 +101,8 @@ void frmMap::createMenus()
     mnuview->addSeparator();
     mnuViewAreaList = item(mnuview, "mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
     mnuViewAreaList->setCheckable(true);
+    createArrange(mnuEdit);
+    createTrySkin(mnuview);
 
     QMenu *mnuhelp = menuBar()->addMenu(u"&Help"_s);
     mnuhelp->setObjectName(u"mnuhelp"_s);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "arrange.h"
 #include "commondialog.h"
+#include "mapcheck.h"
 #include "mapdocument.h"
 #include "picturebox.h"
 #include "toolkit.h"
@@ -14,10 +16,12 @@ class DrawTool;
 class PictureOverlay;
 class PictureTool;
 class QAction;
-class QLabel;
 class QFrame;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QToolButton;
+class TrySkinView;
 
 /// The caption of the map window and of its messages.
 inline const QString ProgramName = QStringLiteral("Varnok Plindar Maker");
@@ -139,6 +143,28 @@ public:
     void picPic_MouseDown(int button, int shift, float x, float y);
     void picPic_MouseMove(int button, int shift, float x, float y);
 
+    // Arranging, duplicating, copying and pasting the chosen areas
+    QMenu *mnuEditArrange = nullptr;
+    QList<QAction *> mnuEditArrangeItems; // in the order of ArrangeCommands
+    QAction *mnuEditDuplicate = nullptr;
+    QAction *mnuEditCopyAreas = nullptr;
+    QAction *mnuEditPasteAreas = nullptr;
+    void arrangeChosen(ArrangeCommand command);
+    void mnuEditDuplicate_Click();
+    void mnuEditCopyAreas_Click();
+    void mnuEditPasteAreas_Click();
+
+    /// The findings of the check of the map as it stands, renewed at every change.
+    const QList<MapFinding> &mapFindings() const { return findings; }
+    /// Goes up at every check, so a follower can tell new findings from those it shows.
+    int findingsRun() const { return checks; }
+    QToolButton *cmdFindings = nullptr; // the count in the status strip; opens the area list
+
+    /// The picture as the skin's program shows it; presses name the area they would take.
+    QAction *mnuViewTrySkin = nullptr;
+    TrySkinView *trySkin = nullptr;
+    void mnuViewTrySkin_Click();
+
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -189,6 +215,19 @@ private:
     /// Says once, until a write works again, that the map cannot be kept aside, and why.
     void recoveryKept(bool kept, const QString &error);
     void createZoomMenu(QMenu *mnuview);
+    void createArrange(QMenu *mnuEdit);
+    /// The arrange, duplicate and copy items enabled for the areas chosen.
+    void enableArrange();
+    /// Appends rows to the area table, chooses them and makes one undo step; refused with the
+    /// area limit's message, nothing added, when they would pass it.
+    bool addAreas(const QList<std::array<QString, RectColumns>> &rows, const QString &step);
+    void createCheck();
+    void checkMap();
+    /// Places the finding count left of the read-out.
+    void placeFindings();
+    /// After a save, once: how many findings the map has.
+    void sayFindingsAfterSave();
+    void createTrySkin(QMenu *mnuview);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -225,6 +264,8 @@ private:
 
     std::int32_t colorBeforeArea = 0;
     MapDocument *doc = nullptr;
+    QList<MapFinding> findings;
+    int checks = 0;
     DrawTool *drawTool = nullptr;
     AdjustTool *adjustTool = nullptr;
     PictureTool *tool = nullptr;

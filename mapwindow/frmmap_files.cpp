@@ -230,6 +230,7 @@ bool frmMap::mnuSave_Click()
         file.commit()) {
         skinCodeSaved(CommonDialog1.FileName);
         doc->saved(CommonDialog1.FileName);
+        sayFindingsAfterSave();
         // A hotspot name the reader would not know must not change silently.
         if (replaced > 0)
             QMessageBox::information(

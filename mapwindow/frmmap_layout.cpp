@@ -164,6 +164,7 @@ void frmMap::SizeControls()
     }
     picMapInside->setGeometry(picMap->contentsRect());
     lblEmptyPane->setGeometry(picMapInside->rect());
+    placeFindings();
 }
 
 void frmMap::SetScrollBars()
@@ -206,6 +207,7 @@ void frmMap::Form_Resize()
     SetScrollBars();
     lblMap[1]->adjustSize();
     lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
+    placeFindings();
 }
 
 void frmMap::limitSplitter()

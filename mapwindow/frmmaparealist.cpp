@@ -2,16 +2,19 @@
 
 #include "frmmap.h"
 #include "frmmapnewarea.h"
+#include "mapcheck.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -67,8 +70,11 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
     cmdDelete->setEnabled(false);
     connect(cmdDelete, &QPushButton::clicked, this, &frmMapAreaList::deleteChosen);
 
+    lblFindings = new QLabel(this);
+    lblFindings->setObjectName(u"lblFindings"_s);
+
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(lblFindings, 1);
     buttons->addWidget(cmdDelete);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -83,7 +89,8 @@ void frmMapAreaList::Form_Load()
 {
     LoadFormPos(*this);
     frmMap &map = Form<frmMap>();
-    // The map's menu commands work here too, by their keys; Escape closes the list.
+    // The map's menu commands work here too, by their keys (the areas' own among them);
+    // Escape closes the list.
     for (const QMenu *menu : map.menuBar()->findChildren<QMenu *>())
         addActions(menu->actions());
     auto *closeList = new QAction(this);
@@ -124,6 +131,7 @@ void frmMapAreaList::follow()
     while (shownCount > count) {
         delete lstAreas->takeTopLevelItem(--shownCount);
         shown[shownCount + 1] = {};
+        shownTips[shownCount + 1].clear();
     }
     for (int area = 1; area <= count; ++area) {
         auto &cells = shown[area];
@@ -150,6 +158,38 @@ void frmMapAreaList::follow()
     }
     choosing = false;
     showChosen();
+    showFindings();
+}
+
+void frmMapAreaList::showFindings()
+{
+    const frmMap &map = Form<frmMap>();
+    // The rows follow every preview of a dialog or drag; the findings only change with a check.
+    if (map.findingsRun() == shownRun && shownCount == shownRunRows)
+        return;
+    shownRun = map.findingsRun();
+    shownRunRows = shownCount;
+    const QList<MapFinding> &findings = map.mapFindings();
+    for (int area = 1; area <= shownCount; ++area) {
+        const QString tip = AreaTip(findings, area);
+        if (tip == shownTips[area])
+            continue;
+        shownTips[area] = tip;
+        QTreeWidgetItem *item = lstAreas->topLevelItem(area - 1);
+        item->setIcon(0, tip.isEmpty() ? QIcon()
+                                       : style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        for (int c = 0; c < 1 + Columns; ++c)
+            item->setToolTip(c, tip);
+    }
+    const QString mapWide = AreaTip(findings, 0);
+    QString text;
+    if (shownCount > 0) {
+        text = FindingCountText(findings.size());
+        if (!mapWide.isEmpty())
+            text += u": "_s + fontMetrics().elidedText(mapWide, Qt::ElideRight, 220);
+    }
+    lblFindings->setText(text);
+    lblFindings->setToolTip(mapWide);
 }
 
 QList<int> frmMapAreaList::chosenAreas() const
@@ -165,7 +205,9 @@ QList<int> frmMapAreaList::chosenAreas() const
 void frmMapAreaList::showChosen()
 {
     const QList<int> &chosen = Form<frmMap>().document().chosen();
-    if (chosenAreas() == chosen)
+    const QList<int> shownChoice = chosenAreas();
+    // Not QList's ==, which Qt 6.4 lets hand an empty list with no data to memcmp.
+    if (std::equal(shownChoice.cbegin(), shownChoice.cend(), chosen.cbegin(), chosen.cend()))
         return;
     choosing = true;
     QItemSelection rows;

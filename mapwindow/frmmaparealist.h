@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -28,8 +29,13 @@ public:
     /// The chosen rows' area numbers, in area order.
     QList<int> chosenAreas() const;
 
+    /// Marks the rows of the areas with findings, the reasons as their tip, and shows the
+    /// count and the findings about the map as a whole below the rows.
+    void showFindings();
+
     QTreeWidget *lstAreas = nullptr;
     QPushButton *cmdDelete = nullptr;
+    QLabel *lblFindings = nullptr;
 
 protected:
     QWidget *ownerForm() const override;
@@ -50,5 +56,8 @@ private:
     /// What the rows show, to skip the rows that did not change.
     std::array<std::array<QString, Columns>, RectRows> shown;
     int shownCount = 0;
+    std::array<QString, RectRows> shownTips; // the reasons each row shows
+    int shownRun = -1;                       // of the findings shown, and for how many rows
+    int shownRunRows = 0;
     bool choosing = false; // the rows are being set from the map's choice
 };

@@ -202,7 +202,8 @@ void MapDocument::deleteAreas(QList<int> rows)
 void MapDocument::setChosen(QList<int> areas)
 {
     areas = areasIn(std::move(areas), std::min<int>(RectCount, MaxRects));
-    if (areas == chosenAreas)
+    // Not QList's ==: Qt 6.4 hands two empty lists to memcmp, one of them with no data at all.
+    if (std::equal(areas.cbegin(), areas.cend(), chosenAreas.cbegin(), chosenAreas.cend()))
         return;
     chosenAreas = std::move(areas);
     emit chosenChanged();

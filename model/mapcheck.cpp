@@ -90,7 +90,8 @@ QString missingReason(const QStringList &missing)
 QList<NamedArea> TableAreas()
 {
     QList<NamedArea> areas;
-    const int count = RectCount;
+    // RectCount stands at 61 while the area limit's message is up; row 61 is no area.
+    const int count = std::min<int>(RectCount, MaxRects);
     areas.reserve(count);
     for (int n = 1; n <= count; ++n)
         areas.append({n, RowCorners(n), Rects[n][Col::Hotspot]});
@@ -190,4 +191,15 @@ QString FindingCountText(qsizetype count)
     if (count == 0)
         return u"No findings"_s;
     return count == 1 ? u"1 finding"_s : u"%1 findings"_s.arg(count);
+}
+
+int AreaTakenAt(const QList<NamedArea> &areas, QPoint pixel)
+{
+    for (const NamedArea &area : areas) {
+        const PixelCorners &c = area.corners;
+        if (pixel.x() >= c.left() && pixel.x() <= c.right() && pixel.y() >= c.top() &&
+            pixel.y() <= c.bottom())
+            return area.number;
+    }
+    return 0;
 }

@@ -3,6 +3,7 @@
 #include "pixelcorners.h"
 
 #include <QList>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ struct NamedArea
     QString name;
 };
 
-/// Rows 1 to RectCount of Rects.
+/// Rows 1 to RectCount of Rects, at most MaxRects.
 QList<NamedArea> TableAreas();
 
 enum class FindingKind {
@@ -58,3 +59,8 @@ QString AreaTip(const QList<MapFinding> &findings, int area);
 
 /// "No findings", "1 finding", "5 findings".
 QString FindingCountText(qsizetype count);
+
+/// The area the skin's program takes for a press on a picture pixel: the first in the list
+/// whose box holds it, both corners' pixels included, whatever their order; 0 for none. A
+/// zero-wide area still holds the pixels of its line.
+int AreaTakenAt(const QList<NamedArea> &areas, QPoint pixel);

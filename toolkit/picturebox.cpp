@@ -70,6 +70,14 @@ void PictureBox::setPixelGrid(bool shown)
     update();
 }
 
+void PictureBox::setDrawingsShown(bool shown)
+{
+    if (drawings == shown)
+        return;
+    drawings = shown;
+    update();
+}
+
 void PictureBox::PaintPicture()
 {
     Cls();
@@ -385,7 +393,8 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
         std::any_of(shownSides.cbegin(), shownSides.cend(),
                     [&](const ShownSide &side) { return side.rect.contains(target); });
     const bool magnified = transform.magnifies();
-    const bool gridShown = grid && transform.numerator() >= GridFrom * transform.denominator();
+    const bool gridShown =
+        grid && drawings && transform.numerator() >= GridFrom * transform.denominator();
     // Magnified, picture pixels are whole blocks of widget pixels: step from block to block.
     const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
         int p = transform.toPicture(QPointF(from, from)).x();
@@ -472,7 +481,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     ShownSides shownSides;
     const QRect bounds = transform.toPicture(region.boundingRect());
     for (const Outline &outline : std::as_const(outlines)) {
-        if (!outline.rect.intersects(bounds))
+        if (!drawings || !outline.rect.intersects(bounds))
             continue;
         const QRgb color =
             qRgb(outline.color & 0xff, outline.color >> 8 & 0xff, outline.color >> 16 & 0xff);
@@ -500,7 +509,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
                     painter.fillRect(on, QColor(side.color));
             }
         }
-        if (!marked.isEmpty())
+        if (drawings && !marked.isEmpty())
             paintMarks(painter, exposed);
     }
 }

@@ -54,6 +54,9 @@ public:
     /// the picture pixel under the pointer, rounded down.
     void setView(ViewTransform view);
     ViewTransform view() const { return transform; }
+    /// The picture alone, as the skin shows it: the outlines and marks are kept, not painted.
+    void setDrawingsShown(bool shown);
+    bool drawingsShown() const { return drawings; }
     /// A faint grid along the picture pixels' edges, from 8x up.
     void setPixelGrid(bool shown);
     bool pixelGrid() const { return grid; }
@@ -107,6 +110,7 @@ private:
     bool changesPending = false;
     ViewTransform transform;
     bool grid = true;
+    bool drawings = true;
     mutable std::vector<QRgb> strip; // zoomed pixels on their way to the display
     int wheelTurned = 0;             // eighths of a degree not yet taken as a step
     QList<QRect> marked;             // normalized, as the outlines

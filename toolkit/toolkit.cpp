@@ -580,7 +580,11 @@ bool VbTextBox::isWindowShortcut(const QKeySequence &pressed)
     }
     return std::any_of(windowActions->cbegin(), windowActions->cend(),
                        [&](const QPointer<QAction> &action) {
-                           return action && action->shortcuts().contains(pressed);
+                           // A key bound to another pane only is this pane's own, as copy
+                           // and paste are.
+                           return action && action->shortcuts().contains(pressed) &&
+                                  action->shortcutContext() != Qt::WidgetShortcut &&
+                                  action->shortcutContext() != Qt::WidgetWithChildrenShortcut;
                        });
 }
 

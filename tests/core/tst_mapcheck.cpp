@@ -96,6 +96,8 @@ private slots:
     void namesWhatIsMissing();
     void readsTheTable();
     void tipsAndCount();
+    void takesFirstInList_data();
+    void takesFirstInList();
 };
 
 void TestMapCheck::finds_data()
@@ -258,6 +260,10 @@ void TestMapCheck::readsTheTable()
     QCOMPARE(areas[0].name, u"main"_s);
     QCOMPARE(areas[1].number, 2);
     QCOMPARE(areas[1].name, u"quit"_s);
+
+    // While the area limit's message is up the count stands one past the last row.
+    RectCount = MaxRects + 1;
+    QCOMPARE(TableAreas().size(), MaxRects);
 }
 
 void TestMapCheck::tipsAndCount()
@@ -269,6 +275,34 @@ void TestMapCheck::tipsAndCount()
     QCOMPARE(FindingCountText(found.size()), u"4 findings"_s);
     QCOMPARE(FindingCountText(1), u"1 finding"_s);
     QCOMPARE(FindingCountText(0), u"No findings"_s);
+}
+
+void TestMapCheck::takesFirstInList_data()
+{
+    QTest::addColumn<QStringList>("areas");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<int>("taken");
+
+    const QStringList nested{u"main=0,0,100,100"_s, u"play=10,10,20,20"_s};
+    QTest::newRow("inside the first") << nested << QPoint(50, 50) << 1;
+    QTest::newRow("nested: the first still wins") << nested << QPoint(15, 15) << 1;
+    QTest::newRow("nested the other way")
+        << QStringList{u"play=10,10,20,20"_s, u"main=0,0,100,100"_s} << QPoint(15, 15) << 1;
+    QTest::newRow("on the second corner's pixel") << nested << QPoint(100, 100) << 1;
+    QTest::newRow("one past it") << nested << QPoint(101, 100) << 0;
+    QTest::newRow("reversed corners") << QStringList{u"quit=40,30,20,10"_s} << QPoint(20, 30) << 1;
+    QTest::newRow("zero wide holds its line")
+        << QStringList{u"quit=5,0,5,10"_s} << QPoint(5, 10) << 1;
+    QTest::newRow("none") << QStringList{} << QPoint(0, 0) << 0;
+}
+
+void TestMapCheck::takesFirstInList()
+{
+    QFETCH(QStringList, areas);
+    QFETCH(QPoint, pixel);
+    QFETCH(int, taken);
+
+    QCOMPARE(AreaTakenAt(areasOf(areas), pixel), taken);
 }
 
 QTEST_APPLESS_MAIN(TestMapCheck)

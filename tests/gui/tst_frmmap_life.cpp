@@ -118,6 +118,12 @@ void TestFrmMapLife::menuBar_data()
     row("mnuEditRedo", u"&Redo"_s, Qt::CTRL | Qt::SHIFT | Qt::Key_Z, false);
     row("mnuEditSelection", u"&Selection"_s, Qt::CTRL | Qt::Key_B, true);
     row("mnuEditAreaProperties", u"&Area Properties"_s, Qt::CTRL | Qt::Key_A, true);
+    // Nothing chosen, and no picture to paste areas on yet.
+    row("mnuEditAlignLeft", u"Align &Left"_s, {}, false);
+    row("mnuEditDistributeVertically", u"Distribute Verti&cally"_s, {}, false);
+    row("mnuEditDuplicate", u"D&uplicate Areas"_s, Qt::CTRL | Qt::Key_D, false);
+    row("mnuEditCopyAreas", u"&Copy Areas"_s, Qt::CTRL | Qt::Key_C, false);
+    row("mnuEditPasteAreas", u"&Paste Areas"_s, Qt::CTRL | Qt::Key_V, false);
     row("mnuViewOrientation0", u"&Landscape"_s, Qt::CTRL | Qt::Key_L, true);
     row("mnuViewOrientation1", u"&Portrait"_s, Qt::CTRL | Qt::Key_P, true);
     // The two strip captions are swapped back to name the strip each item toggles.
@@ -131,6 +137,7 @@ void TestFrmMapLife::menuBar_data()
     row("mnuViewFitPicture", u"&Fit Picture"_s, Qt::CTRL | Qt::Key_9, false);
     row("mnuViewPixelGrid", u"Pixel &Grid"_s, {}, true);
     row("mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
+    row("mnuViewTrySkin", u"&Try Skin"_s, Qt::Key_F5, false);
     row("mnuviewabout", u"&About"_s, {}, true);
 }
 
@@ -158,13 +165,14 @@ void TestFrmMapLife::menuBar()
             captions.append(item->isSeparator() ? u"-"_s : item->text());
         return captions;
     };
-    QCOMPARE(items(1),
-             (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Draw Areas\tD"_s,
-                          u"Ad&just Areas\tA"_s, u"-"_s, u"&Selection"_s, u"&Area Properties"_s}));
+    QCOMPARE(items(1), (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Draw Areas\tD"_s,
+                                    u"Ad&just Areas\tA"_s, u"-"_s, u"&Selection"_s,
+                                    u"&Area Properties"_s, u"-"_s, u"Arra&nge"_s,
+                                    u"D&uplicate Areas"_s, u"&Copy Areas"_s, u"&Paste Areas"_s}));
     QCOMPARE(items(2), (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
                                     u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
                                     u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
-                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s}));
+                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s, u"&Try Skin"_s}));
 }
 
 void TestFrmMapLife::startUp_data()
