@@ -346,7 +346,7 @@ void tst_Arranging::checkMarksListAndCounts()
     const QList<MapFinding> &findings = map->mapFindings();
     QCOMPARE(map->cmdFindings->text(), FindingCountText(findings.size()));
     QVERIFY(findings.size() >= 6); // two overlaps, two of one name, an unknown, one outside
-    QVERIFY(map->ShowStatusBar); // as a first start shows it
+    QVERIFY(map->ShowStatusBar);   // as a first start shows it
     QVERIFY(map->cmdFindings->isVisible());
 
     QTest::mouseClick(map->cmdFindings, Qt::LeftButton);
