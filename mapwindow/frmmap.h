@@ -193,6 +193,7 @@ private:
 
     /// The step of the zoom shown.
     int zoomStep() const;
+    int zoomStep(int by) const;
     /// What the title shows of the zoom: nothing at 100%.
     QString zoomTitle() const;
     /// Zooms to a step, keeping the picture point at anchor (in the pane) where it is as far
