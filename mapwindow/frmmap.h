@@ -193,6 +193,7 @@ private:
 
     /// The step of the zoom shown.
     int zoomStep() const;
+    /// The step that lies by steps from it, passing over steps that show alike on this screen.
     int zoomStep(int by) const;
     /// What the title shows of the zoom: nothing at 100%.
     QString zoomTitle() const;

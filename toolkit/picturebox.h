@@ -111,7 +111,7 @@ private:
     QRect pictureOnDevice() const { return {QPoint(), shown.toWidget(stored.size())}; }
     struct ShownSide
     {
-        QRect rect; // in widget pixels
+        QRect rect; // in device pixels
         QRgb color = 0;
     };
     using ShownSides = QVarLengthArray<ShownSide, 64>;
