@@ -240,6 +240,8 @@ private:
 
     /// The step of the zoom shown.
     int zoomStep() const;
+    /// The step that lies by steps from it, passing over steps that show alike on this screen.
+    int zoomStep(int by) const;
     /// What the title shows of the zoom: nothing at 100%.
     QString zoomTitle() const;
     /// Zooms to a step, keeping the picture point at anchor (in the pane) where it is as far

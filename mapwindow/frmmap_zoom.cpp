@@ -60,14 +60,30 @@ int frmMap::zoomStep() const
     return at == ZoomSteps.end() ? ActualSizeStep : int(at - ZoomSteps.begin());
 }
 
+int frmMap::zoomStep(int by) const
+{
+    // On a screen that rounds picture pixels to whole device pixels two steps can show alike.
+    const auto alike = [this](int a, int b) {
+        return picPic->shownZoom(ZoomSteps[a]) == picPic->shownZoom(ZoomSteps[b]);
+    };
+    const int towards = by > 0 ? 1 : -1;
+    int step = zoomStep();
+    for (int n = 0; n != by; n += towards) {
+        do
+            step += towards;
+        while (step > 0 && step < LastStep && alike(step, step - towards));
+    }
+    return step;
+}
+
 void frmMap::mnuViewZoomIn_Click()
 {
-    zoomTo(zoomStep() + 1, QRectF(picMapInside->rect()).center());
+    zoomTo(zoomStep(1), QRectF(picMapInside->rect()).center());
 }
 
 void frmMap::mnuViewZoomOut_Click()
 {
-    zoomTo(zoomStep() - 1, QRectF(picMapInside->rect()).center());
+    zoomTo(zoomStep(-1), QRectF(picMapInside->rect()).center());
 }
 
 void frmMap::mnuViewActualSize_Click()
@@ -80,7 +96,7 @@ void frmMap::mnuViewFitPicture_Click()
     const QSize pane = picMapInside->size();
     int step = LastStep;
     while (step > 0) {
-        const QSize shown = ZoomSteps[step].toWidget(picPic->picture().size());
+        const QSize shown = picPic->widgetSize(ZoomSteps[step]);
         if (shown.width() <= pane.width() && shown.height() <= pane.height())
             break;
         --step;
@@ -92,16 +108,17 @@ void frmMap::mnuViewFitPicture_Click()
 
 void frmMap::picPic_ZoomWheel(int steps, QPointF position)
 {
-    zoomTo(zoomStep() + steps, position + picPic->pos());
+    zoomTo(zoomStep(steps), position + picPic->pos());
 }
 
 void frmMap::zoomTo(int step, QPointF anchor)
 {
     step = std::clamp(step, 0, LastStep);
-    const ViewTransform from = picPic->view();
-    const ViewTransform to = ZoomSteps[step];
-    if (to == from || picPic->picture().isNull())
+    if (ZoomSteps[step] == picPic->view() || picPic->picture().isNull())
         return;
+    // In widget pixels: exact at a whole device pixel ratio, within a device pixel otherwise.
+    const ViewTransform from = picPic->shownZoom();
+    const ViewTransform to = picPic->shownZoom(ZoomSteps[step]);
     // The picture point under the anchor, and the widget pixel it is to lie in afterwards:
     // inside the block of its picture pixel, so that the pixel under the pointer stays.
     const QPointF point = (anchor - QPointF(picPic->pos())) / from.scale();
@@ -113,7 +130,7 @@ void frmMap::zoomTo(int step, QPointF anchor)
     const QPoint target(landing(point.x(), block.left(), block.right()),
                         landing(point.y(), block.top(), block.bottom()));
 
-    picPic->setView(to);
+    picPic->setView(ZoomSteps[step]);
     SetScrollBars();
     const auto scroll = [](VbScrollBar *bar, int value) {
         bar->setValue(bar->isEnabled() ? std::clamp(value, 0, bar->maximum()) : 0);
@@ -135,6 +152,7 @@ void frmMap::picPic_ViewChanged()
 
 QString frmMap::zoomTitle() const
 {
-    const ViewTransform view = picPic->view();
+    // The zoom as shown, which at a fractional device pixel ratio is not quite the step's.
+    const ViewTransform view = picPic->shownZoom();
     return view.isIdentity() ? QString() : u" - "_s + percentText(view);
 }

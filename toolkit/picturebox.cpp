@@ -22,11 +22,48 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 namespace {
 
-// The four one-pixel sides of an outline: what is painted and read back.
-std::array<QRect, 4> sides(const QRect &r)
+// The four sides of an outline, one pixel wide where they are read back, and as wide as a
+// widget pixel where they are painted.
+std::array<QRect, 4> sides(const QRect &r, int width = 1)
 {
-    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
-            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+    const int w = std::min(width, r.width());
+    const int h = std::min(width, r.height());
+    return {
+        QRect(r.left(), r.top(), r.width(), h), QRect(r.left(), r.bottom() - h + 1, r.width(), h),
+        QRect(r.left(), r.top(), w, r.height()), QRect(r.right() - w + 1, r.top(), w, r.height())};
+}
+
+constexpr double Slack = 1.0 / 1024; // float error of a position scaled to device pixels
+
+// How far origin lies from the first whole device pixel at or after it: in (-1, 0].
+QPointF fractionOf(QPointF origin)
+{
+    return {origin.x() - std::ceil(origin.x() - Slack), origin.y() - std::ceil(origin.y() - Slack)};
+}
+
+// The device pixels that the widget pixels of rect touch, counted from the first whole device
+// pixel of the widget.
+QRect toDevice(const QRect &rect, double scale, QPointF fraction)
+{
+    const auto first = [scale](int s, double f) { return int(std::floor(s * scale + f + Slack)); };
+    const auto last = [scale](int s, double f) {
+        return int(std::ceil((s + 1) * scale + f - Slack)) - 1;
+    };
+    return QRect(QPoint(first(rect.left(), fraction.x()), first(rect.top(), fraction.y())),
+                 QPoint(last(rect.right(), fraction.x()), last(rect.bottom(), fraction.y())));
+}
+
+// The widget pixels that cover the device pixels of rect; at a fractional ratio one more
+// around, as the window system rounds a widget pixel's edges to device pixels its own way.
+QRect fromDevice(const QRect &rect, double scale, QPointF fraction)
+{
+    const int margin = scale == std::floor(scale) ? 0 : 1;
+    const auto first = [&](int d, double f) { return int(std::floor((d - f) / scale)) - margin; };
+    const auto last = [&](int d, double f) {
+        return int(std::ceil((d + 1 - f) / scale)) - 1 + margin;
+    };
+    return QRect(QPoint(first(rect.left(), fraction.x()), first(rect.top(), fraction.y())),
+                 QPoint(last(rect.right(), fraction.x()), last(rect.bottom(), fraction.y())));
 }
 
 } // namespace
@@ -46,9 +83,8 @@ void PictureBox::setPicture(QImage picture)
     outlines.clear();
     displayed.clear();
     transform = {};
-    resize(stored.size());
-    update();
-    emit ViewChanged();
+    ratio = devicePixelRatioF();
+    showView();
 }
 
 void PictureBox::setView(ViewTransform view)
@@ -56,25 +92,80 @@ void PictureBox::setView(ViewTransform view)
     if (view == transform)
         return;
     transform = view;
+    showView();
+}
+
+void PictureBox::showView()
+{
+    unit = deviceView({}, ratio).numerator();
+    shown = deviceView(transform, ratio);
     displayed = outlines; // all repainted
-    resize(transform.toWidget(stored.size()));
+    resize(widgetSize(transform));
     update();
     emit ViewChanged();
 }
 
-void PictureBox::setPixelGrid(bool shown)
+// On a screen of another device pixel ratio the same step shows anew.
+void PictureBox::takeScreen()
 {
-    if (grid == shown)
+    const double now = devicePixelRatioF();
+    if (now == ratio)
         return;
-    grid = shown;
+    ratio = now;
+    showView();
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
+        takeScreen();
+    return QWidget::event(event);
+}
+
+QSize PictureBox::widgetSize(ViewTransform step) const
+{
+    const QSize device = deviceView(step, ratio).toWidget(stored.size());
+    if (ratio == 1 || device.isEmpty())
+        return device;
+    // At a fractional ratio the picture starts up to a device pixel inside the widget.
+    const double spare = ratio == std::floor(ratio) ? 0 : 1;
+    const auto side = [&](int d) { return int(std::ceil((d + spare) / ratio - Slack)); };
+    return {side(device.width()), side(device.height())};
+}
+
+QPointF PictureBox::deviceFraction() const
+{
+    if (ratio == 1)
+        return {};
+    return fractionOf(QPointF(mapTo(window(), QPoint())) * ratio);
+}
+
+void PictureBox::updateDevice(const QRegion &device)
+{
+    if (ratio == 1) {
+        update(device);
+        return;
+    }
+    const QPointF fraction = deviceFraction();
+    QRegion widget;
+    for (const QRect &rect : device)
+        widget += fromDevice(rect, ratio, fraction);
+    update(widget);
+}
+
+void PictureBox::setPixelGrid(bool visible)
+{
+    if (grid == visible)
+        return;
+    grid = visible;
     update();
 }
 
-void PictureBox::setDrawingsShown(bool shown)
+void PictureBox::setDrawingsShown(bool visible)
 {
-    if (drawings == shown)
+    if (drawings == visible)
         return;
-    drawings = shown;
+    drawings = visible;
     update();
 }
 
@@ -138,24 +229,46 @@ void PictureBox::repaintChanges()
     if (!changesPending)
         return;
     changesPending = false;
-    QRegion damage;
-    if (transform.isIdentity()) {
+    QRegion damage; // in device pixels
+    const auto onDevice = [this](Outlines list) {
+        for (Outline &outline : list)
+            outline.rect = shown.toWidget(outline.rect);
+        return list;
+    };
+    if (unit == 1 && shown.isIdentity()) {
         for (const QRect &strip : changedPixels(displayed, outlines))
             damage += strip;
-    } else {
-        // Zoomed, each outline is a one-pixel outline of its widget rectangle: compared as such,
-        // a moved side damages its line of widget pixels, not its picture pixels' blocks.
-        const auto shown = [this](Outlines list) {
-            for (Outline &outline : list)
-                outline.rect = transform.toWidget(outline.rect);
-            return list;
-        };
-        for (const QRect &strip : changedPixels(shown(displayed), shown(outlines)))
+    } else if (unit == 1) {
+        // Zoomed, each outline is a one-pixel outline of its device rectangle: compared as such,
+        // a moved side damages its line of device pixels, not its picture pixels' blocks.
+        for (const QRect &strip : changedPixels(onDevice(displayed), onDevice(outlines)))
             damage += strip;
+    } else {
+        // Sides several device pixels wide: every side of the outlines between those both lists
+        // share at their bottom and at their top, as only they can change a pixel's colour.
+        const Outlines before = onDevice(displayed);
+        const Outlines after = onDevice(outlines);
+        const auto same = [](const Outline &a, const Outline &b) {
+            return a.rect == b.rect && a.color == b.color;
+        };
+        qsizetype bottom = 0;
+        while (bottom < before.size() && bottom < after.size() &&
+               same(before[bottom], after[bottom]))
+            ++bottom;
+        qsizetype top = 0;
+        while (top < before.size() - bottom && top < after.size() - bottom &&
+               same(before[before.size() - 1 - top], after[after.size() - 1 - top]))
+            ++top;
+        for (const Outlines *list : {&before, &after}) {
+            for (qsizetype i = bottom; i < list->size() - top; ++i) {
+                for (const QRect &side : sides((*list)[i].rect, unit))
+                    damage += side;
+            }
+        }
     }
     displayed = outlines;
     if (!damage.isEmpty())
-        update(damage);
+        updateDevice(damage);
 }
 
 namespace {
@@ -385,29 +498,29 @@ QRgb mixed(QRgb a, QRgb b, int weight)
 void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
                              const ShownSides &shownSides) const
 {
-    const QRect target = exposed & rect();
+    const QRect target = exposed & pictureOnDevice();
     if (target.isEmpty())
         return;
     // A line that a side covers whole needs no picture under it.
     const bool covered =
         std::any_of(shownSides.cbegin(), shownSides.cend(),
                     [&](const ShownSide &side) { return side.rect.contains(target); });
-    const bool magnified = transform.magnifies();
-    const bool gridShown =
-        grid && drawings && transform.numerator() >= GridFrom * transform.denominator();
-    // Magnified, picture pixels are whole blocks of widget pixels: step from block to block.
+    const bool magnified = shown.magnifies();
+    const ViewTransform seen = shownZoom();
+    const bool gridShown = grid && drawings && seen.numerator() >= GridFrom * seen.denominator();
+    // Magnified, picture pixels are whole blocks of device pixels: step from block to block.
     const auto blocks = [this, gridShown](int from, int count, int *pixel, bool *gridLine) {
-        int p = transform.toPicture(QPointF(from, from)).x();
-        int start = transform.edge(p);
-        int next = transform.edge(p + 1);
+        int p = shown.toPicture(QPointF(from, from)).x();
+        int start = shown.edge(p);
+        int next = shown.edge(p + 1);
         for (int i = 0; i < count; ++i) {
             if (from + i >= next) {
                 ++p;
                 start = next;
-                next = transform.edge(p + 1);
+                next = shown.edge(p + 1);
             }
             pixel[i] = p;
-            gridLine[i] = gridShown && from + i == start;
+            gridLine[i] = gridShown && from + i - start < unit;
         }
     };
     QVarLengthArray<int, 1024> columns(target.width());
@@ -420,8 +533,8 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
         blocks(target.left(), target.width(), columns.data(), gridColumn.data());
         blocks(target.top(), target.height(), rowPixels.data(), gridRows.data());
     } else if (!covered) {
-        between(transform, target.left(), target.width(), stored.width(), columnsBetween.data());
-        between(transform, target.top(), target.height(), stored.height(), rowsBetween.data());
+        between(shown, target.left(), target.width(), stored.width(), columnsBetween.data());
+        between(shown, target.top(), target.height(), stored.height(), rowsBetween.data());
     }
 
     // Clipped to the one rectangle, the painter copies each strip straight in, however tall. The
@@ -475,53 +588,84 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // pixels that differ from the display must be known before it.
     repaintChanges();
     QPainter painter(this);
-    const QRegion &region = event->region();
+    QRegion region = event->region();
+    if (ratio != 1) {
+        // Painted in device pixels, from the first whole one inside the widget: wherever a
+        // fractional ratio puts the widget's origin, every edge then falls on a device pixel's.
+        const QTransform device = painter.deviceTransform();
+        const QPointF origin = device.map(QPointF());
+        const QPointF fraction = fractionOf(origin);
+        painter.setWorldTransform(
+            QTransform::fromTranslate(origin.x() - fraction.x(), origin.y() - fraction.y()) *
+            device.inverted());
+        QRegion onDevice;
+        for (const QRect &rect : region)
+            onDevice += toDevice(rect, device.m11(), fraction);
+        region = onDevice;
+    }
     // The outline sides on show, bottom to top, one widget pixel wide at every zoom, along the
     // edges of the outlined pixels.
     ShownSides shownSides;
-    const QRect bounds = transform.toPicture(region.boundingRect());
+    const QRect bounds = shown.toPicture(region.boundingRect());
     for (const Outline &outline : std::as_const(outlines)) {
         if (!drawings || !outline.rect.intersects(bounds))
             continue;
         const QRgb color =
             qRgb(outline.color & 0xff, outline.color >> 8 & 0xff, outline.color >> 16 & 0xff);
-        for (const QRect &side : sides(transform.toWidget(outline.rect))) {
+        for (const QRect &side : sides(shown.toWidget(outline.rect), unit)) {
             if (region.intersects(side))
                 shownSides.append({side, color});
         }
     }
+    const QRect picture = pictureOnDevice();
     // Only what was exposed: a rubber band's move repaints its old and new sides alone. Each
     // rectangle is painted clipped to itself: the painter then copies and fills straight in,
     // where under the whole region it would go span by span and hand long runs of lines to its
     // thread pool, at several times the cost of the few pixels.
     for (const QRect &exposed : region) {
         painter.setClipRect(exposed);
-        if (!stored.isNull() && !transform.isIdentity()) {
+        if (!stored.isNull() && !shown.isIdentity()) {
             // Zoomed, the sides are painted into the picture's pixels on their way to the display.
             paintZoomed(painter, exposed, shownSides);
         } else {
             if (stored.isNull())
                 painter.fillRect(exposed, palette().color(QPalette::Window));
-            else
-                painter.drawImage(exposed.topLeft(), stored, exposed);
+            else if (const QRect inside = exposed & picture; !inside.isEmpty())
+                painter.drawImage(inside.topLeft(), stored, inside);
             for (const ShownSide &side : shownSides) {
                 if (const QRect on = side.rect & exposed; !on.isEmpty())
                     painter.fillRect(on, QColor(side.color));
             }
+        }
+        // The device pixels that a fractional ratio leaves between the picture and the edge.
+        if (!stored.isNull() && !picture.contains(exposed)) {
+            for (const QRect &beyond : QRegion(exposed) - picture)
+                painter.fillRect(beyond, palette().color(QPalette::Window));
         }
         if (drawings && !marked.isEmpty())
             paintMarks(painter, exposed);
     }
 }
 
-QPointF PictureBox::picturePosition(QPointF widget) const
+QPointF PictureBox::picturePosition(const QMouseEvent *event) const
 {
-    return transform.isIdentity() ? widget : QPointF(transform.toPicture(widget));
+    QPointF widget = event->position();
+    if (ratio == 1)
+        return transform.isIdentity() ? widget : QPointF(transform.toPicture(widget));
+    // Qt hands a child widget its position rounded to whole widget pixels, where the position
+    // in the window stays exact; an event sent straight to the widget has both alike.
+    const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint()));
+    if (std::abs(inWindow.x() - widget.x()) <= 0.5 && std::abs(inWindow.y() - widget.y()) <= 0.5)
+        widget = inWindow;
+    const QPointF fraction = deviceFraction();
+    const auto pixel = [this](double s, double f) { return std::floor(s * ratio + f + Slack); };
+    return QPointF(
+        shown.toPicture(QPointF(pixel(widget.x(), fraction.x()), pixel(widget.y(), fraction.y()))));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF p = picturePosition(event->position());
+    const QPointF p = picturePosition(event);
     emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
@@ -533,14 +677,14 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF p = picturePosition(event->position());
+    const QPointF p = picturePosition(event);
     emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF p = picturePosition(event->position());
+    const QPointF p = picturePosition(event);
     emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                  float(p.y()));
 }
@@ -556,25 +700,28 @@ void PictureBox::setMarks(const QList<std::pair<QPointF, QPointF>> &corners, std
     }
     if (rects == marked && (color == markColor || rects.isEmpty()))
         return;
+    QRegion damage;
     for (const QRect &rect : std::as_const(marked))
-        update(transform.toWidget(rect).adjusted(-1, -1, 1, 1));
+        damage += shown.toWidget(rect).adjusted(-unit, -unit, unit, unit);
     marked = std::move(rects);
     markColor = color;
     for (const QRect &rect : std::as_const(marked))
-        update(transform.toWidget(rect).adjusted(-1, -1, 1, 1));
+        damage += shown.toWidget(rect).adjusted(-unit, -unit, unit, unit);
+    updateDevice(damage);
 }
 
 void PictureBox::paintMarks(QPainter &painter, const QRect &bounds) const
 {
     const QColor color(markColor & 0xff, markColor >> 8 & 0xff, markColor >> 16 & 0xff);
     for (const QRect &mark : marked) {
-        const QRect r = transform.toWidget(mark).adjusted(-1, -1, 1, 1);
+        const QRect r = shown.toWidget(mark).adjusted(-unit, -unit, unit, unit);
         if (!r.intersects(bounds))
             continue;
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), 3), color);
-        painter.fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), color);
-        painter.fillRect(QRect(r.left(), r.top(), 3, r.height()), color);
-        painter.fillRect(QRect(r.right() - 2, r.top(), 3, r.height()), color);
+        const int thick = 3 * unit;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), thick), color);
+        painter.fillRect(QRect(r.left(), r.bottom() - thick + 1, r.width(), thick), color);
+        painter.fillRect(QRect(r.left(), r.top(), thick, r.height()), color);
+        painter.fillRect(QRect(r.right() - thick + 1, r.top(), thick, r.height()), color);
     }
 }
 

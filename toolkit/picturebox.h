@@ -51,12 +51,18 @@ public:
     const QList<QRect> &marks() const { return marked; }
 
     /// Sizes the surface to the zoomed picture and repaints it; presses and moves then report
-    /// the picture pixel under the pointer, rounded down.
+    /// the picture pixel under the pointer's device pixel, rounded down.
     void setView(ViewTransform view);
     ViewTransform view() const { return transform; }
     /// The picture alone, as the skin shows it: the outlines and marks are kept, not painted.
     void setDrawingsShown(bool shown);
     bool drawingsShown() const { return drawings; }
+    /// The zoom a step shows on this screen, in widget pixels: the step itself, but where a
+    /// fractional device pixel ratio rounds the picture pixels to whole device pixels.
+    ViewTransform shownZoom(ViewTransform step) const { return widgetView(step, ratio); }
+    ViewTransform shownZoom() const { return shownZoom(transform); }
+    /// The surface's size for the picture at a step on this screen.
+    QSize widgetSize(ViewTransform step) const;
     /// A faint grid along the picture pixels' edges, from 8x up.
     void setPixelGrid(bool shown);
     bool pixelGrid() const { return grid; }
@@ -71,6 +77,7 @@ signals:
     void ViewChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -94,11 +101,20 @@ private:
     static void changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
                              int from, int to, QList<QRect> &changed);
 
-    /// The position an event reports: as given at 100%, else the whole picture pixel.
-    QPointF picturePosition(QPointF widget) const;
+    /// The position an event reports: as given at 100% on a plain screen, else the whole
+    /// picture pixel under the pointer's device pixel.
+    QPointF picturePosition(const QMouseEvent *event) const;
+    void showView();
+    void takeScreen();
+    /// Where the widget's origin lies in the window from the first whole device pixel at or
+    /// after it, in device pixels: in (-1, 0], and 0 at a whole ratio.
+    QPointF deviceFraction() const;
+    /// Repaints the widget pixels over these device pixels.
+    void updateDevice(const QRegion &device);
+    QRect pictureOnDevice() const { return {QPoint(), shown.toWidget(stored.size())}; }
     struct ShownSide
     {
-        QRect rect; // in widget pixels
+        QRect rect; // in device pixels
         QRgb color = 0;
     };
     using ShownSides = QVarLengthArray<ShownSide, 64>;
@@ -108,7 +124,10 @@ private:
     Outlines outlines;  // bottom to top
     Outlines displayed; // as the display shows them, once the pending repaint is done
     bool changesPending = false;
-    ViewTransform transform;
+    ViewTransform transform; // the zoom step
+    ViewTransform shown;     // picture pixels to device pixels
+    double ratio = 1;        // device pixels per widget pixel, of the screen shown was made for
+    int unit = 1;            // a widget pixel in whole device pixels: the width of lines
     bool grid = true;
     bool drawings = true;
     mutable std::vector<QRgb> strip; // zoomed pixels on their way to the display

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -23,7 +25,42 @@ int clampInt(qint64 v)
                                   std::numeric_limits<int>::max() / 2));
 }
 
+ViewTransform reduced(qint64 num, qint64 den)
+{
+    const qint64 d = std::gcd(num, den);
+    return {int(num / d), int(den / d)};
+}
+
+// A ratio as a fraction with a small denominator: screens are scaled in steps such as 1/4 or 1/8.
+std::pair<qint64, qint64> fraction(double ratio)
+{
+    constexpr qint64 Finest = 120;
+    for (qint64 den = 1; den < Finest; ++den) {
+        const double num = std::round(ratio * double(den));
+        if (std::abs(ratio * double(den) - num) < 1e-6)
+            return {qint64(num), den};
+    }
+    return {std::max<qint64>(1, qint64(std::round(ratio * Finest))), Finest};
+}
+
 } // namespace
+
+ViewTransform deviceView(ViewTransform step, double ratio)
+{
+    const auto [p, q] = fraction(ratio);
+    const qint64 num = qint64(step.numerator()) * p;
+    const qint64 den = qint64(step.denominator()) * q;
+    if (q == 1 || step.numerator() < step.denominator())
+        return reduced(num, den);
+    return {int((2 * num + den) / (2 * den)), 1};
+}
+
+ViewTransform widgetView(ViewTransform step, double ratio)
+{
+    const auto [p, q] = fraction(ratio);
+    const ViewTransform device = deviceView(step, ratio);
+    return reduced(qint64(device.numerator()) * q, qint64(device.denominator()) * p);
+}
 
 int ViewTransform::edge(int p) const
 {

@@ -43,6 +43,13 @@ private:
     int den = 1;
 };
 
+/// How a zoom step shows on a screen of ratio device pixels to a widget pixel, measured in
+/// device pixels: step x ratio, except that at a fractional ratio a step of 100% or more gives
+/// every picture pixel the nearest whole number of device pixels (a half rounds up).
+ViewTransform deviceView(ViewTransform step, double ratio);
+/// The zoom that deviceView shows, measured in widget pixels; the step itself at a whole ratio.
+ViewTransform widgetView(ViewTransform step, double ratio);
+
 /// The zoom steps, smallest first.
 inline constexpr std::array<ViewTransform, 18> ZoomSteps{{
     {1, 16},

@@ -5,9 +5,10 @@
 # have gone idle, before and after the moves. Rounds alternate program and floor; the table
 # shows medians, and the goals as ratios.
 # Usage: pointer_moves.sh <program> <floor window> <pattern writer>
-# Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000"); BENCH_PERF, a
-# folder: each pass over the program and the paint floor is also recorded there with perf
-# (linux-perf).
+# Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000"); BENCH_SCALE (1),
+# a whole QT_SCALE_FACTOR for the program and the floors, on a screen as many times larger;
+# BENCH_PERF, a folder: each pass over the program and the paint floor is also recorded there
+# with perf (linux-perf).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # A folder of its own: end-to-end runs beside this one tidy up after themselves in the usual place.
@@ -23,6 +24,8 @@ pattern=$3
 moves=${BENCH_MOVES:-1000}
 rounds=${BENCH_ROUNDS:-5}
 sides=${BENCH_SIDES:-600 6000}
+scale=${BENCH_SCALE:-1}
+export QT_SCALE_FACTOR=$scale
 title="Varnok Plindar Maker"
 menu_bar=24
 tick_ms=$(awk -v hz="$(getconf CLK_TCK)" 'BEGIN { print 1000 / hz }')
@@ -32,13 +35,13 @@ export XDG_CONFIG_HOME=$E2E_TMP/config XDG_DATA_HOME=$E2E_TMP/data XDG_CACHE_HOM
 export XDG_RUNTIME_DIR=$E2E_TMP/runtime QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" \
-    >"$E2E_TMP/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((1024 * scale))x24 -nolisten tcp \
+    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
 xserver=$!
 E2E_PIDS+=("$xserver")
 e2e_until 10 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '[:space:]' <"$E2E_TMP/display")"
-e2e_log "X server on $DISPLAY"
+e2e_log "X server on $DISPLAY at scale $scale"
 
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # after "(comm)", which has no spaces here
 
@@ -60,13 +63,13 @@ wait_idle() {
 # The path: bouncing inside picture pixels 40..560 so the band grows and shrinks around the
 # first corner at 300, 300; with the origin of the picture on the screen.
 path_commands() { # path_commands <x0> <y0> <pause or empty>
-    awk -v n="$moves" -v x0="$1" -v y0="$2" -v pause="$3" 'BEGIN {
+    awk -v n="$moves" -v x0="$1" -v y0="$2" -v pause="$3" -v s="$scale" 'BEGIN {
         x = 300; y = 300; dx = 7; dy = 5
         for (i = 0; i < n; i++) {
             x += dx; y += dy
             if (x < 40 || x > 560) { dx = -dx; x += 2 * dx }
             if (y < 40 || y > 560) { dy = -dy; y += 2 * dy }
-            printf " mousemove %d %d", x0 + x, y0 + y
+            printf " mousemove %d %d", x0 + s * x, y0 + s * y
             if (pause != "") printf " sleep %s", pause
         }
     }'
@@ -76,7 +79,7 @@ path_commands() { # path_commands <x0> <y0> <pause or empty>
 measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
     xdotool windowraise "$2" >/dev/null 2>&1
     e2e_focus "$2"
-    xdotool mousemove $(($3 + 300)) $(($4 + 301))
+    xdotool mousemove $(($3 + 300 * scale)) $(($4 + 301 * scale))
     wait_idle "$1"
     local p0 x0 p1 x1 perf=""
     if [ -n "${6:-}" ]; then
@@ -124,21 +127,21 @@ INI
     # keeps 40 pixels from the picture's edges, so the menu bar's height need not be exact.
     local cx cy
     read -r cx cy < <(e2e_client_origin "$program_wid")
-    px0=$((cx + 1))
-    py0=$((cy + menu_bar + 1))
+    px0=$((cx + scale))
+    py0=$((cy + (menu_bar + 1) * scale))
     local n x y
     for ((n = 0; n < 60; n++)); do
-        x=$((12 + 58 * (n % 10)))
-        y=$((12 + 95 * (n / 10)))
+        x=$(((12 + 58 * (n % 10)) * scale))
+        y=$(((12 + 95 * (n / 10)) * scale))
         xdotool mousemove --sync $((px0 + x)) $((py0 + y)) click 1
-        xdotool mousemove --sync $((px0 + x + 20)) $((py0 + y + 30))
-        xdotool mousemove --sync $((px0 + x + 40)) $((py0 + y + 60)) click 1
+        xdotool mousemove --sync $((px0 + x + 20 * scale)) $((py0 + y + 30 * scale))
+        xdotool mousemove --sync $((px0 + x + 40 * scale)) $((py0 + y + 60 * scale)) click 1
         e2e_focus "$(e2e_wait_window "New Area")"
         xdotool key --clearmodifiers Return
         e2e_window_gone "New Area"
         e2e_focus "$program_wid"
     done
-    xdotool mousemove --sync $((px0 + 300)) $((py0 + 300)) click 1
+    xdotool mousemove --sync $((px0 + 300 * scale)) $((py0 + 300 * scale)) click 1
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -169,10 +172,11 @@ for side in $sides; do
             [ -z "${BENCH_PERF:-}" ] || record=$BENCH_PERF/program-$side-$pace-$r.data
             read -r pp px < <(measure "$program_pid" "$program_wid" "$px0" "$py0" "$pause" \
                 "$record")
-            read -r fp fx_ < <(measure "$floor_pid" "$floor_wid" "$((fx + 1))" "$((fy + menu_bar + 1))" \
-                "$pause")
-            read -r rp rx_ < <(measure "$paint_pid" "$paint_wid" "$((rx + 1))" \
-                "$((ry + menu_bar + 1))" "$pause" "${record:+$BENCH_PERF/paint-$side-$pace-$r.data}")
+            read -r fp fx_ < <(measure "$floor_pid" "$floor_wid" "$((fx + scale))" \
+                "$((fy + (menu_bar + 1) * scale))" "$pause")
+            read -r rp rx_ < <(measure "$paint_pid" "$paint_wid" "$((rx + scale))" \
+                "$((ry + (menu_bar + 1) * scale))" "$pause" \
+                "${record:+$BENCH_PERF/paint-$side-$pace-$r.data}")
             echo "$side $pace $pp $px $fp $fx_ $rp $rx_" >>"$results"
             e2e_log "$side $pace round $r: program $pp/$px ticks, floor $fp/$fx_, paint floor $rp/$rx_"
         done
@@ -195,7 +199,8 @@ summary() { # summary <side> <pace>: "program xserver floor floor_xserver paint 
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo
-echo "Pointer moves: $moves per pass, medians of $rounds alternating rounds, CPU ms per move"
+echo "Pointer moves: $moves per pass, medians of $rounds alternating rounds, CPU ms per move," \
+    "at scale $scale"
 format='%-6s %-6s %8s %8s %6s %8s %6s %8s %8s %6s\n'
 # shellcheck disable=SC2059 # one format for every row
 printf "$format" picture pace program floor ratio paint ratio "X prog" "X floor" ratio
@@ -217,5 +222,6 @@ if [ "$first" != "$last" ]; then
             "$(ratio "$p2" "$p1")" "$(ratio "$x2" "$x1")"
     done
 fi
-echo "Goals: program and X server within 2 x the floor at 25 and 8 ms; $last within 1.2 x $first."
+echo "Goals: program and X server within 2 x the floor at 25 and 8 ms; $last within 1.2 x $first;"
+echo "the program at BENCH_SCALE=2 within 1.3 x itself at 1."
 echo "paint: the floor window repainting the one pixel under the pointer on every move."

@@ -17,6 +17,9 @@ private slots:
     void widgetRect();
     void blocksTileTheWidget();
     void exposedPartNeedsItsPixels();
+    void onScaledScreens_data();
+    void onScaledScreens();
+    void wholeDevicePixelsAtFractionalRatios();
 };
 
 void tst_ViewTransform::pixelUnderPointer_data()
@@ -127,6 +130,57 @@ void tst_ViewTransform::exposedPartNeedsItsPixels()
         for (int s = exposed.left(); s <= exposed.right(); ++s)
             QVERIFY(needed.contains(view.toPicture(QPointF(s, exposed.top())).x(), needed.top()));
         QVERIFY(needed.contains(view.toPicture(QPointF(exposed.right(), exposed.bottom()))));
+    }
+}
+
+void tst_ViewTransform::onScaledScreens_data()
+{
+    QTest::addColumn<ViewTransform>("step");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<ViewTransform>("device");
+    QTest::addColumn<ViewTransform>("widget");
+
+    const ViewTransform actual;
+    const ViewTransform x4(4, 1);
+    QTest::newRow("plain screen") << ViewTransform(3, 2) << 1.0 << ViewTransform(3, 2)
+                                  << ViewTransform(3, 2);
+    QTest::newRow("2, 100%") << actual << 2.0 << ViewTransform(2, 1) << actual;
+    QTest::newRow("2, 150%") << ViewTransform(3, 2) << 2.0 << ViewTransform(3, 1)
+                             << ViewTransform(3, 2);
+    QTest::newRow("2, 50%: one device pixel each")
+        << ViewTransform(1, 2) << 2.0 << actual << ViewTransform(1, 2);
+    QTest::newRow("3, 150%: as uneven as on a plain screen")
+        << ViewTransform(3, 2) << 3.0 << ViewTransform(9, 2) << ViewTransform(3, 2);
+    QTest::newRow("1.25, 100%") << actual << 1.25 << actual << ViewTransform(4, 5);
+    QTest::newRow("1.25, 400%") << x4 << 1.25 << ViewTransform(5, 1) << x4;
+    QTest::newRow("1.25, 2/3") << ViewTransform(2, 3) << 1.25 << ViewTransform(5, 6)
+                               << ViewTransform(2, 3);
+    QTest::newRow("1.5, 100%: a half rounds up")
+        << actual << 1.5 << ViewTransform(2, 1) << ViewTransform(4, 3);
+    QTest::newRow("1.5, 150%") << ViewTransform(3, 2) << 1.5 << ViewTransform(2, 1)
+                               << ViewTransform(4, 3);
+    QTest::newRow("1.5, 300%") << ViewTransform(3, 1) << 1.5 << ViewTransform(5, 1)
+                               << ViewTransform(10, 3);
+    QTest::newRow("1.5, 2/3") << ViewTransform(2, 3) << 1.5 << actual << ViewTransform(2, 3);
+}
+
+void tst_ViewTransform::onScaledScreens()
+{
+    QFETCH(ViewTransform, step);
+    QFETCH(double, ratio);
+    QTEST(deviceView(step, ratio), "device");
+    QTEST(widgetView(step, ratio), "widget");
+}
+
+void tst_ViewTransform::wholeDevicePixelsAtFractionalRatios()
+{
+    for (const double ratio : {1.25, 1.5, 1.75, 2.5}) {
+        for (const ViewTransform step : ZoomSteps) {
+            const ViewTransform device = deviceView(step, ratio);
+            if (step.scale() >= 1)
+                QCOMPARE(device.denominator(), 1);
+            QVERIFY(std::abs(device.scale() / ratio - step.scale()) <= 0.5 / ratio + 1e-9);
+        }
     }
 }
 

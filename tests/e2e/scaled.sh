@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# At a scale factor of 2 each picture pixel shows as two by two screen pixels: presses on the
+# last screen pixel of known pixels store those pixels, and the skin code saved is byte for
+# byte the one saved from the same presses on a plain screen. The picture's colours name its
+# pixels (red x, green y), so the screen tells which picture pixel each press lands on.
+# Usage: scaled.sh <program>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pictures.sh"
+
+e2e_start_x wm
+e2e_install "$1"
+e2e_write_coordinate_bmp "$E2E_DIR/scaled.bmp" 120 90
+
+# The picture pixel shown at client screen pixel x, y, as "x y".
+pixel_at() {
+    local ox oy r g b
+    read -r ox oy < <(e2e_client_origin "$wid")
+    read -r r g b < <(e2e_screen_colour $((ox + $1)) $((oy + $2)))
+    [ "$b" = 77 ] || e2e_fail "no picture at client $1, $2 (colour $r $g $b)"
+    echo "$r $g"
+}
+
+# The last client screen pixel, right and down, that shows the same picture pixel as x, y.
+last_of_pixel() {
+    local x=$1 y=$2 shown
+    shown=$(pixel_at "$x" "$y")
+    while [ "$(pixel_at $((x + 1)) "$y")" = "$shown" ]; do x=$((x + 1)); done
+    while [ "$(pixel_at "$x" $((y + 1)))" = "$shown" ]; do y=$((y + 1)); done
+    echo "$x $y"
+}
+
+# Opens the picture, presses at two client screen pixels and saves the skin code to a file.
+draw_and_save() {
+    e2e_start
+    wid=$(e2e_wait_window "$E2E_TITLE")
+    e2e_focus "$wid"
+    e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
+    e2e_focus "$wid"
+    e2e_click "$wid" "$1" "$2"
+    e2e_move_to "$wid" $((($1 + $3) / 2)) $((($2 + $4) / 2))
+    e2e_click "$wid" "$3" "$4"
+    local dialog saver
+    dialog=$(e2e_wait_window "New Area")
+    e2e_focus "$dialog"
+    xdotool key --clearmodifiers Return
+    e2e_window_gone "New Area"
+    e2e_key "$wid" ctrl+s
+    saver=$(e2e_wait_window "Save As")
+    e2e_focus "$saver"
+    xdotool type --delay 20 "$5"
+    xdotool key --clearmodifiers Tab Return
+    e2e_window_gone "Save As"
+    e2e_until 10 test -s "$5" || e2e_fail "nothing saved to $5"
+    e2e_key "$wid" ctrl+e
+    e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+}
+
+placement() { # placement <width and height in twips>
+    cat >"$E2E_INI" <<INI
+[form]
+VERTICAL=False
+TOOLBAR=False
+STATUSBAR=True
+SPLITH=420
+[frmMappos]
+WINDOWSTATE=0
+LEFT=300
+TOP=300
+WIDTH=$1
+HEIGHT=$2
+INI
+}
+
+e2e_log "at scale 2"
+placement 7500 5400
+export QT_SCALE_FACTOR=2
+e2e_start
+wid=$(e2e_wait_window "$E2E_TITLE")
+e2e_focus "$wid"
+e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
+e2e_focus "$wid"
+read -r cx1 cy1 < <(last_of_pixel 81 101)
+read -r cx2 cy2 < <(last_of_pixel 190 180)
+read -r x1 y1 < <(pixel_at "$cx1" "$cy1")
+read -r x2 y2 < <(pixel_at "$cx2" "$cy2")
+[ "$(pixel_at $((cx1 + 1)) $((cy1 + 1)))" = "$((x1 + 1)) $((y1 + 1))" ] ||
+    e2e_fail "client $cx1, $cy1 is not the last screen pixel of picture pixel $x1, $y1"
+[ "$(pixel_at $((cx1 - 1)) $((cy1 - 1)))" = "$x1 $y1" ] ||
+    e2e_fail "picture pixel $x1, $y1 is not two screen pixels wide"
+e2e_key "$wid" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+e2e_log "drawing $x1 $y1 to $x2 $y2 on their last screen pixels"
+draw_and_save "$cx1" "$cy1" "$cx2" "$cy2" "$E2E_DIR/scaled.txt"
+grep -q "^main = ($x1,$y1,$x2,$y2)"$'\r'"\$" "$E2E_DIR/scaled.txt" ||
+    e2e_fail "the area is not ($x1,$y1,$x2,$y2): $(cat "$E2E_DIR/scaled.txt")"
+
+e2e_log "the same pixels on a plain screen"
+unset QT_SCALE_FACTOR
+placement 15000 10800
+e2e_start
+wid=$(e2e_wait_window "$E2E_TITLE")
+e2e_focus "$wid"
+e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
+e2e_focus "$wid"
+read -r sx sy < <(pixel_at 60 60)
+e2e_key "$wid" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+draw_and_save $((60 - sx + x1)) $((60 - sy + y1)) $((60 - sx + x2)) $((60 - sy + y2)) \
+    "$E2E_DIR/plain.txt"
+cmp "$E2E_DIR/scaled.txt" "$E2E_DIR/plain.txt" ||
+    e2e_fail "the area drawn at scale 2 is saved differently: $(cat "$E2E_DIR/plain.txt")"
+e2e_log "passed"

@@ -1,0 +1,352 @@
+#include "frmmap.h"
+#include "frmmapnewarea.h"
+#include "guitest.h"
+#include "inifile.h"
+#include "mapdata.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ViewTransform)
+
+namespace {
+
+constexpr int Blue = 77;
+const QPoint FirstCorner(13, 7);
+const QPoint SecondCorner(22, 19);
+
+// A picture whose pixel x, y has red x, green y: a shown pixel names itself.
+QImage CoordinatePicture()
+{
+    QImage picture(250, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x, y, Blue));
+    return picture;
+}
+
+QRgb Named(QPoint pixel)
+{
+    return qRgb(pixel.x(), pixel.y(), Blue);
+}
+
+// The device pixels of a grab that show one picture pixel, and how many they are.
+std::pair<QRect, int> BlockOf(const QImage &shot, QPoint pixel)
+{
+    QRect block;
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if ((line[x] | 0xff000000) == Named(pixel)) {
+                block |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        }
+    }
+    return {block, count};
+}
+
+int FloorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+double RatioOf(const char *name)
+{
+    return QByteArray(name).toDouble();
+}
+
+} // namespace
+
+class tst_DevicePixels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pressGivesPixelUnderDevicePixel_data();
+    void pressGivesPixelUnderDevicePixel();
+    void linesOnDevicePixelEdges_data();
+    void linesOnDevicePixelEdges();
+    void titleSaysZoomShown_data();
+    void titleSaysZoomShown();
+
+private:
+    void putOnScreen(double ratio);
+    void zoomTo(ViewTransform view);
+    /// A press, move or release at a device pixel of the map window, handed to Qt as the
+    /// window system hands it a pointer event, so that Qt maps it to the widget its own way.
+    void sendAt(QEvent::Type type, QPoint device);
+    QImage grabMap() const;
+
+    frmMap *map = nullptr;
+    double ratio = 1;
+    ulong timestamp = 0;
+};
+
+void tst_DevicePixels::init()
+{
+    QFile::remove(ConfigPath());
+    ResetMapData();
+    map = &showMap();
+    map->resize(700, 600);
+    QVERIFY(QTest::qWaitFor([&] { return map->width() == 700; }));
+    map->picPic->setPicture(CoordinatePicture());
+    map->picPic->show();
+    map->mnuViewPixelGrid->setChecked(false);
+}
+
+void tst_DevicePixels::cleanup()
+{
+    Unload<frmMapNewArea>();
+    Unload<frmMap>();
+}
+
+void tst_DevicePixels::putOnScreen(double wanted)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto screen = std::find_if(screens.cbegin(), screens.cend(),
+                                     [&](QScreen *s) { return s->devicePixelRatio() == wanted; });
+    QVERIFY(screen != screens.cend());
+    map->move((*screen)->geometry().topLeft() + QPoint(40, 40));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return map->screen() == *screen && map->picPic->devicePixelRatioF() == wanted; }));
+    ratio = wanted;
+}
+
+void tst_DevicePixels::zoomTo(ViewTransform view)
+{
+    QTest::keyClick(map, Qt::Key_0, Qt::ControlModifier);
+    const Qt::Key key = view.magnifies() ? Qt::Key_Equal : Qt::Key_Minus;
+    for (int guard = 0; map->picPic->view() != view && guard < 20; ++guard)
+        QTest::keyClick(map, key, Qt::ControlModifier);
+    QCOMPARE(map->picPic->view(), view);
+}
+
+void tst_DevicePixels::sendAt(QEvent::Type type, QPoint device)
+{
+    QWindow *window = map->windowHandle();
+    // The window system reports whole device pixels; Qt divides them by the ratio.
+    const QPointF local = QPointF(device) / ratio;
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    timestamp += 1000; // never a double click
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), buttons, button, type,
+                        Qt::NoModifier, int(timestamp));
+}
+
+QImage tst_DevicePixels::grabMap() const
+{
+    const QImage shot = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shot;
+}
+
+void tst_DevicePixels::pressGivesPixelUnderDevicePixel_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<int>("scrolled");  // widget pixels, so that the picture's origin moves
+    QTest::addColumn<int>("inside");    // which device pixel of the picture pixel's block
+    QTest::addColumn<int>("blockSide"); // device pixels of one picture pixel
+
+    const std::array<std::pair<const char *, std::array<int, 2>>, 5> ratios{{
+        {"1", {1, 4}},
+        {"1.25", {1, 5}},
+        {"1.5", {2, 6}},
+        {"2", {2, 8}},
+        {"3", {3, 12}},
+    }};
+    const std::array<const char *, 3> places{"first", "middle", "last"};
+    for (const auto &[name, sides] : ratios) {
+        for (int place = 0; place < 3; ++place) {
+            const auto row = [&](const char *zoom, ViewTransform view, int scrolled, int side) {
+                QTest::addRow("%s, %s, %s device pixel", name, zoom, places[place])
+                    << RatioOf(name) << view << scrolled << place << side;
+            };
+            row("100%", ViewTransform(), 0, sides[0]);
+            row("400%", ViewTransform(4, 1), 0, sides[1]);
+            row("400% scrolled by one", ViewTransform(4, 1), 1, sides[1]);
+        }
+    }
+}
+
+void tst_DevicePixels::pressGivesPixelUnderDevicePixel()
+{
+    QFETCH(double, ratio);
+    QFETCH(ViewTransform, view);
+    QFETCH(int, scrolled);
+    QFETCH(int, inside);
+    QFETCH(int, blockSide);
+
+    putOnScreen(ratio);
+    zoomTo(view);
+    map->scrH->setValue(scrolled);
+    map->scrV->setValue(scrolled);
+    QCOMPARE(map->picPic->pos(), QPoint(-scrolled, -scrolled));
+    const QImage shot = grabMap();
+    const int offset = std::array<int, 3>{0, blockSide / 2, blockSide - 1}[inside];
+    QPoint at[2];
+    for (int corner = 0; corner < 2; ++corner) {
+        const auto [block, count] = BlockOf(shot, corner ? SecondCorner : FirstCorner);
+        QCOMPARE(block.size(), QSize(blockSide, blockSide));
+        QCOMPARE(count, blockSide * blockSide);
+        at[corner] = block.topLeft() + QPoint(offset, offset);
+    }
+
+    sendAt(QEvent::MouseButtonPress, at[0]);
+    sendAt(QEvent::MouseButtonRelease, at[0]);
+    QCOMPARE(QPoint(map->StartX, map->StartY), FirstCorner);
+    sendAt(QEvent::MouseMove, at[1]);
+    QCOMPARE(map->lblMap[1]->text(), u"(13, 7 : 22, 19 : 9, 12)"_s);
+    sendAt(QEvent::MouseButtonPress, at[1]);
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(
+        (QStringList{Rects[1][Col::X1], Rects[1][Col::Y1], Rects[1][Col::X2], Rects[1][Col::Y2]}),
+        (QStringList{u"13"_s, u"7"_s, u"22"_s, u"19"_s}));
+}
+
+void tst_DevicePixels::linesOnDevicePixelEdges_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<int>("blockSide");
+    QTest::addColumn<int>("lineWidth"); // device pixels of a widget pixel, whole
+    QTest::addColumn<bool>("gridShown");
+
+    const std::array<std::pair<const char *, std::array<int, 4>>, 5> ratios{{
+        {"1", {1, 4, 8, 1}},
+        {"1.25", {1, 5, 10, 1}},
+        {"1.5", {2, 6, 12, 2}},
+        {"2", {2, 8, 16, 2}},
+        {"3", {3, 12, 24, 3}},
+    }};
+    for (const auto &[name, sides] : ratios) {
+        const double r = RatioOf(name);
+        QTest::addRow("%s, 100%%", name) << r << ViewTransform() << sides[0] << sides[3] << false;
+        QTest::addRow("%s, 400%%", name)
+            << r << ViewTransform(4, 1) << sides[1] << sides[3] << false;
+        QTest::addRow("%s, 800%%, pixel grid", name)
+            << r << ViewTransform(8, 1) << sides[2] << sides[3] << true;
+    }
+}
+
+void tst_DevicePixels::linesOnDevicePixelEdges()
+{
+    QFETCH(double, ratio);
+    QFETCH(ViewTransform, view);
+    QFETCH(int, blockSide);
+    QFETCH(int, lineWidth);
+    QFETCH(bool, gridShown);
+
+    putOnScreen(ratio);
+    map->mnuViewPixelGrid->setChecked(true);
+    zoomTo(view);
+    map->scrH->setValue(0);
+    map->scrV->setValue(0);
+    RectCount = 1;
+    Rects[1][Col::X1] = u"14"_s;
+    Rects[1][Col::Y1] = u"10"_s;
+    Rects[1][Col::X2] = u"6"_s;
+    Rects[1][Col::Y2] = u"5"_s;
+    RectColor = 0xffffff;
+    map->ShowRects();
+    const QRgb markColor = qRgb(255, 0, 255);
+    map->picPic->setMarks({{QPointF(8, 6), QPointF(11, 9)}}, 0xff00ff);
+    QCoreApplication::sendPostedEvents();
+    const QImage shot = grabMap();
+
+    // Where picture pixel 0, 0 begins, from a pixel clear of every line.
+    const QPoint clear(2, 2);
+    const QRect block = BlockOf(shot, clear).first;
+    const QPoint origin = block.bottomRight() + QPoint(1, 1) - (clear + QPoint(1, 1)) * blockSide;
+    const auto onDevice = [&](QPoint first, QPoint last) {
+        return QRect(origin + first * blockSide,
+                     origin + (last + QPoint(1, 1)) * blockSide - QPoint(1, 1));
+    };
+    const QRect outline = onDevice({6, 5}, {14, 10});
+    const QRect mark =
+        onDevice({8, 6}, {11, 9}).adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
+    const auto band = [](const QRect &r, int width) {
+        return QRegion(r) - QRegion(r.adjusted(width, width, -width, -width));
+    };
+    const QRegion outlineShown = band(outline, lineWidth);
+    const QRegion markShown = band(mark, 3 * lineWidth);
+
+    const QRect scanned = onDevice({1, 1}, {17, 12});
+    const QRect pane(map->picMapInside->mapTo(map, QPoint()) * ratio,
+                     map->picMapInside->size() * ratio);
+    QVERIFY2(pane.contains(scanned), "the picture pane shows every pixel looked at");
+    for (int y = scanned.top(); y <= scanned.bottom(); ++y) {
+        for (int x = scanned.left(); x <= scanned.right(); ++x) {
+            const QPoint device(x, y);
+            const QPoint within((x - origin.x()) % blockSide, (y - origin.y()) % blockSide);
+            const QPoint pixel(FloorDiv(x - origin.x(), blockSide),
+                               FloorDiv(y - origin.y(), blockSide));
+            const QRgb seen = shot.pixel(device) | 0xff000000;
+            const auto where = [&] {
+                return qPrintable(u"device pixel %1, %2 of picture pixel %3, %4"_s.arg(x)
+                                      .arg(y)
+                                      .arg(pixel.x())
+                                      .arg(pixel.y()));
+            };
+            if (markShown.contains(device)) {
+                QVERIFY2(seen == markColor, where());
+            } else if (outlineShown.contains(device)) {
+                QVERIFY2(seen == qRgb(255, 255, 255), where());
+            } else if (gridShown && (within.x() < lineWidth || within.y() < lineWidth)) {
+                QVERIFY2(seen != Named(pixel) && qBlue(seen) != Blue, where());
+            } else {
+                QVERIFY2(seen == Named(pixel), where());
+            }
+        }
+    }
+}
+
+void tst_DevicePixels::titleSaysZoomShown_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("steps"); // in (positive) or out from Actual Size
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size"); // of the picture in widget pixels
+
+    const QString title = u"Varnok Plindar Maker"_s;
+    QTest::newRow("1, actual size") << 1.0 << 0 << title << QSize(250, 200);
+    QTest::newRow("1.25, actual size: one device pixel each")
+        << 1.25 << 0 << title + u" - 80%"_s << QSize(201, 161);
+    QTest::newRow("1.25, one in") << 1.25 << 1 << title + u" - 160%"_s << QSize(401, 321);
+    QTest::newRow("1.5, actual size: two device pixels each")
+        << 1.5 << 0 << title + u" - 133.33%"_s << QSize(334, 268);
+    QTest::newRow("1.5, one in, past the step that shows alike")
+        << 1.5 << 1 << title + u" - 200%"_s << QSize(501, 401);
+    QTest::newRow("1.5, one out") << 1.5 << -1 << title + u" - 66.67%"_s << QSize(168, 134);
+    QTest::newRow("2, actual size") << 2.0 << 0 << title << QSize(250, 200);
+    QTest::newRow("2, one in") << 2.0 << 1 << title + u" - 150%"_s << QSize(375, 300);
+    QTest::newRow("3, actual size") << 3.0 << 0 << title << QSize(250, 200);
+    QTest::newRow("3, one out") << 3.0 << -1 << title + u" - 66.67%"_s << QSize(167, 134);
+}
+
+void tst_DevicePixels::titleSaysZoomShown()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, steps);
+
+    putOnScreen(ratio);
+    QTest::keyClick(map, Qt::Key_0, Qt::ControlModifier);
+    for (int n = 0; n < std::abs(steps); ++n)
+        QTest::keyClick(map, steps > 0 ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
+    QTEST(map->windowTitle(), "title");
+    QTEST(map->picPic->size(), "size");
+}
+
+QTEST_MAIN(tst_DevicePixels)
+#include "tst_devicepixels.moc"
