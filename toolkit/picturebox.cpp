@@ -224,6 +224,30 @@ void PictureBox::drawingsChanged()
     QMetaObject::invokeMethod(this, &PictureBox::repaintChanges, Qt::QueuedConnection);
 }
 
+QRegion PictureBox::wideSidesChanged(const Outlines &before, const Outlines &after, int width)
+{
+    // Every side of the outlines between those both lists share at their bottom and at their
+    // top, as only they can change a pixel's colour.
+    const auto same = [](const Outline &a, const Outline &b) {
+        return a.rect == b.rect && a.color == b.color;
+    };
+    qsizetype bottom = 0;
+    while (bottom < before.size() && bottom < after.size() && same(before[bottom], after[bottom]))
+        ++bottom;
+    qsizetype top = 0;
+    while (top < before.size() - bottom && top < after.size() - bottom &&
+           same(before[before.size() - 1 - top], after[after.size() - 1 - top]))
+        ++top;
+    QRegion damage;
+    for (const Outlines *list : {&before, &after}) {
+        for (qsizetype i = bottom; i < list->size() - top; ++i) {
+            for (const QRect &side : sides((*list)[i].rect, width))
+                damage += side;
+        }
+    }
+    return damage;
+}
+
 void PictureBox::repaintChanges()
 {
     if (!changesPending)
@@ -244,27 +268,7 @@ void PictureBox::repaintChanges()
         for (const QRect &strip : changedPixels(onDevice(displayed), onDevice(outlines)))
             damage += strip;
     } else {
-        // Sides several device pixels wide: every side of the outlines between those both lists
-        // share at their bottom and at their top, as only they can change a pixel's colour.
-        const Outlines before = onDevice(displayed);
-        const Outlines after = onDevice(outlines);
-        const auto same = [](const Outline &a, const Outline &b) {
-            return a.rect == b.rect && a.color == b.color;
-        };
-        qsizetype bottom = 0;
-        while (bottom < before.size() && bottom < after.size() &&
-               same(before[bottom], after[bottom]))
-            ++bottom;
-        qsizetype top = 0;
-        while (top < before.size() - bottom && top < after.size() - bottom &&
-               same(before[before.size() - 1 - top], after[after.size() - 1 - top]))
-            ++top;
-        for (const Outlines *list : {&before, &after}) {
-            for (qsizetype i = bottom; i < list->size() - top; ++i) {
-                for (const QRect &side : sides((*list)[i].rect, unit))
-                    damage += side;
-            }
-        }
+        damage = wideSidesChanged(onDevice(displayed), onDevice(outlines), unit);
     }
     displayed = outlines;
     if (!damage.isEmpty())

@@ -98,6 +98,9 @@ private:
     void drawingsChanged();
     void repaintChanges();
     static QList<QRect> changedPixels(const Outlines &before, const Outlines &after);
+    /// The device pixels that may change between two lists of outlines in device pixels whose
+    /// sides are width device pixels wide.
+    static QRegion wideSidesChanged(const Outlines &before, const Outlines &after, int width);
     static void changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
                              int from, int to, QList<QRect> &changed);
 

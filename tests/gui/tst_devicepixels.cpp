@@ -147,8 +147,7 @@ void tst_DevicePixels::sendAt(QEvent::Type type, QPoint device)
 
 QImage tst_DevicePixels::grabMap() const
 {
-    const QImage shot = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return shot;
+    return map->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void tst_DevicePixels::pressGivesPixelUnderDevicePixel_data()
@@ -167,7 +166,10 @@ void tst_DevicePixels::pressGivesPixelUnderDevicePixel_data()
         {"3", {3, 12}},
     }};
     const std::array<const char *, 3> places{"first", "middle", "last"};
-    for (const auto &[name, sides] : ratios) {
+    for (const auto &[ratioName, ratioSides] : ratios) {
+        // Copied: clang 14 lets no lambda capture a structured binding.
+        const char *name = ratioName;
+        const std::array<int, 2> sides = ratioSides;
         for (int place = 0; place < 3; ++place) {
             const auto row = [&](const char *zoom, ViewTransform view, int scrolled, int side) {
                 QTest::addRow("%s, %s, %s device pixel", name, zoom, places[place])
