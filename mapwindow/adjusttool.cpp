@@ -19,19 +19,16 @@ QPoint pixelOf(QPointF picture)
     return {int(std::floor(picture.x())), int(std::floor(picture.y()))};
 }
 
-std::array<int, 4> numbers(const Corners &c)
+std::array<int, 4> numbers(const PixelCorners &c)
 {
     return {c.x1, c.y1, c.x2, c.y2};
 }
 
 } // namespace
 
-Corners AdjustTool::cornersOf(int area)
+PixelCorners AdjustTool::cornersOf(int area)
 {
-    // Rounded as the outline is drawn, so that what moves is what shows.
-    const auto &c = CornerNumbers(area).single;
-    return {qRound(double(c[Col::X1])), qRound(double(c[Col::Y1])), qRound(double(c[Col::X2])),
-            qRound(double(c[Col::Y2]))};
+    return RowCorners(area);
 }
 
 QList<QRect> AdjustTool::allPixels()
@@ -155,8 +152,9 @@ void AdjustTool::dragTo(QPoint delta)
     }
     QList<std::pair<int, std::array<int, 4>>> edited;
     for (const auto &[area, corners] : std::as_const(startCorners)) {
-        const Corners to = dragging == Handle::Move ? moved(corners, delta)
-                                                    : resized(corners, dragging, delta, picture);
+        const PixelCorners to = dragging == Handle::Move
+                                    ? moved(corners, delta)
+                                    : resized(corners, dragging, delta, picture);
         edited.append({area, numbers(to)});
     }
     map.document().setCorners(edited);
@@ -218,9 +216,10 @@ void AdjustTool::nudge(const Nudge &step, bool held)
     const QPoint delta =
         step.handle == Handle::Move ? allowedMove(pixels, step.delta, picture) : step.delta;
     for (int area : document.chosen()) {
-        const Corners from = cornersOf(area);
-        const Corners to = step.handle == Handle::Move ? moved(from, delta)
-                                                       : resized(from, step.handle, delta, picture);
+        const PixelCorners from = cornersOf(area);
+        const PixelCorners to = step.handle == Handle::Move
+                                    ? moved(from, delta)
+                                    : resized(from, step.handle, delta, picture);
         if (to != from)
             edited.append({area, numbers(to)});
     }

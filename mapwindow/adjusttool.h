@@ -30,7 +30,7 @@ public:
 
 private:
     /// Each area's corners as drawn, in whole picture pixels.
-    static Corners cornersOf(int area);
+    static PixelCorners cornersOf(int area);
     static QList<QRect> allPixels();
     /// The chosen area and its handle under a widget position, the later chosen first.
     std::pair<int, Handle> chosenHandleAt(QPointF widget) const;
@@ -45,7 +45,7 @@ private:
     int draggedArea = 0; // when a handle is dragged
     QPoint pressedPixel;
     QPoint lastDelta;
-    QList<std::pair<int, Corners>> startCorners;
+    QList<std::pair<int, PixelCorners>> startCorners;
     MapRecord before;
 
     QElapsedTimer sinceNudge;

@@ -91,12 +91,8 @@ bool frmMap::adjusting() const
 void frmMap::showChoice()
 {
     QList<QRect> pixels;
-    for (int area : doc->chosen()) {
-        const auto &c = CornerNumbers(area).single;
-        pixels.append(Corners{qRound(double(c[Col::X1])), qRound(double(c[Col::Y1])),
-                              qRound(double(c[Col::X2])), qRound(double(c[Col::Y2]))}
-                          .pixels());
-    }
+    for (int area : doc->chosen())
+        pixels.append(RowCorners(area).pixels());
     overlay->setHandles(adjusting() ? pixels : QList<QRect>());
     // The list marks its chosen rows while it is open; adjusting, the handles show them.
     const QWidget *list = Loaded<frmMapAreaList>();
@@ -113,12 +109,8 @@ void frmMap::showHover(QPointF widget)
     QList<QRect> pixels;
     const int count = std::min<int>(RectCount, MaxRects);
     if (!tool->busy()) {
-        for (int area = 1; area <= count; ++area) {
-            const auto &c = CornerNumbers(area).single;
-            pixels.append(Corners{qRound(double(c[Col::X1])), qRound(double(c[Col::Y1])),
-                                  qRound(double(c[Col::X2])), qRound(double(c[Col::Y2]))}
-                              .pixels());
-        }
+        for (int area = 1; area <= count; ++area)
+            pixels.append(RowCorners(area).pixels());
     }
     const QList<int> under = areasAt(pixels, widget, picPic->view());
     if (under.isEmpty()) {

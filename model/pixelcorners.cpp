@@ -11,12 +11,12 @@ int pixelOf(double value)
 {
     if (std::isnan(value))
         return 0;
-    const double floor = std::floor(value);
-    if (floor >= double(std::numeric_limits<int>::max()))
+    const double nearest = std::round(value);
+    if (nearest >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
-    if (floor <= double(std::numeric_limits<int>::min()))
+    if (nearest <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
-    return static_cast<int>(floor);
+    return static_cast<int>(nearest);
 }
 
 } // namespace
@@ -29,7 +29,14 @@ PixelCorners WholeCorners(const std::array<double, 4> &corners)
 
 PixelCorners RowCorners(int n)
 {
-    return WholeCorners(CornerNumbers(n).exact);
+    // In single precision, as the outline is drawn: what an edit moves is what shows.
+    const auto &single = CornerNumbers(n).single;
+    return WholeCorners({single[0], single[1], single[2], single[3]});
+}
+
+QRect PixelCorners::pixels() const
+{
+    return {QPoint(left(), top()), QPoint(right(), bottom())};
 }
 
 std::array<QString, 4> CornerTexts(const PixelCorners &corners)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -20,13 +21,16 @@ struct PixelCorners
     int right() const { return x1 < x2 ? x2 : x1; }
     int top() const { return y1 < y2 ? y1 : y2; }
     int bottom() const { return y1 < y2 ? y2 : y1; }
+    /// The pixels its outline runs round, both corners included.
+    QRect pixels() const;
 };
 
-/// Each corner rounded down to the pixel it falls in, as a press means the pixel under it:
-/// 10.7 gives 10 and -2.5 gives -3. Values beyond the int range are clamped; NaN gives 0.
+/// Each corner rounded to the nearest pixel, halves away from zero, as the outline is drawn:
+/// 10.7 gives 11 and -2.5 gives -3. Values beyond the int range are clamped; NaN gives 0.
 PixelCorners WholeCorners(const std::array<double, 4> &corners);
 
-/// The corners of row n of Rects, taken to whole pixels as above.
+/// The corners of row n of Rects, taken to whole pixels as above: an edit moves the outline
+/// on show.
 PixelCorners RowCorners(int n);
 
 /// The texts an edit stores: plain whole numbers, X1, Y1, X2, Y2.

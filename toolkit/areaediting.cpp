@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-QRect Corners::pixels() const
-{
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                 QPoint(std::max(x1, x2), std::max(y1, y2)));
-}
-
 QList<int> areasAt(const QList<QRect> &areas, QPointF widget, ViewTransform view)
 {
     const QPoint at(int(std::floor(widget.x())), int(std::floor(widget.y())));
@@ -119,9 +113,9 @@ void resizeAxis(int &a, int &b, int delta, bool lowSide, int last)
 
 } // namespace
 
-Corners resized(const Corners &start, Handle handle, QPoint delta, QSize picture)
+PixelCorners resized(const PixelCorners &start, Handle handle, QPoint delta, QSize picture)
 {
-    Corners c = start;
+    PixelCorners c = start;
     const bool left =
         handle == Handle::TopLeft || handle == Handle::Left || handle == Handle::BottomLeft;
     const bool right =
@@ -154,7 +148,7 @@ QPoint allowedMove(const QList<QRect> &areas, QPoint delta, QSize picture)
     return {dx, dy};
 }
 
-Corners moved(const Corners &start, QPoint delta)
+PixelCorners moved(const PixelCorners &start, QPoint delta)
 {
     return {start.x1 + delta.x(), start.y1 + delta.y(), start.x2 + delta.x(), start.y2 + delta.y()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pixelcorners.h"
 #include "viewtransform.h"
 
 #include <QList>
@@ -13,20 +14,6 @@
 
 // What a press, a drag or a key does to the areas on the picture, worked out in whole picture
 // pixels. QtCore only, so that it tests without a display.
-
-/// The corners of one area in whole picture pixels, in the order they are stored: the first
-/// corner need not be the upper left one.
-struct Corners
-{
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-
-    /// The pixels its outline runs round, both corners included.
-    QRect pixels() const;
-    friend bool operator==(const Corners &, const Corners &) = default;
-};
 
 /// A part of a chosen area that a press can take: its inside, or one of its eight handles.
 enum class Handle {
@@ -49,7 +36,7 @@ inline constexpr int HandleSize = 7;
 /// equal ones the later. At a reduced zoom a widget pixel shows several picture pixels; an
 /// area under any of them counts.
 ///
-/// areas are pixel rectangles as Corners::pixels gives them; the result holds their indexes.
+/// areas are pixel rectangles as PixelCorners::pixels gives them; the result holds their indexes.
 QList<int> areasAt(const QList<QRect> &areas, QPointF widget, ViewTransform view);
 
 /// The eight handles of an area around its shown outline, in widget pixels, in the order of
@@ -68,12 +55,12 @@ Qt::CursorShape handleCursor(Handle handle);
 /// number that holds it, so the stored corner order stays. A side stops at the opposite side
 /// (an area may become zero wide, never negative), and inside the picture unless it already
 /// lay outside, when it goes no further out.
-Corners resized(const Corners &start, Handle handle, QPoint delta, QSize picture);
+PixelCorners resized(const PixelCorners &start, Handle handle, QPoint delta, QSize picture);
 
 /// How far a set of areas can move by delta together: no area goes further outside the
 /// picture than it already was.
 QPoint allowedMove(const QList<QRect> &areas, QPoint delta, QSize picture);
-Corners moved(const Corners &start, QPoint delta);
+PixelCorners moved(const PixelCorners &start, QPoint delta);
 
 /// What an arrow key does to the chosen areas: moves them (Move), or moves their right or
 /// bottom side (Alt); 1 picture pixel, 10 with Shift. Empty for any other key.

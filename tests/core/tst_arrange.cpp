@@ -214,9 +214,9 @@ void TestArrange::wholeCorners_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("whole") << QStringList{u"10"_s, u"20"_s, u"5"_s, u"0"_s} << u"10,20,5,0"_s;
-    QTest::newRow("decimal, rounded down")
-        << QStringList{u"10.7"_s, u"20.5"_s, u"5.0001"_s, u"0.999"_s} << u"10,20,5,0"_s;
-    QTest::newRow("negative, rounded down")
+    QTest::newRow("decimal, to the nearest")
+        << QStringList{u"10.7"_s, u"20.5"_s, u"5.0001"_s, u"0.999"_s} << u"11,21,5,1"_s;
+    QTest::newRow("negative, halves away from zero")
         << QStringList{u"-7"_s, u"-2.5"_s, u"-0.5"_s, u"-0"_s} << u"-7,-3,-1,0"_s;
     QTest::newRow("beyond int, clamped")
         << QStringList{u"99999999999"_s, u"-99999999999"_s, u"2147483647.5"_s, u"1"_s}

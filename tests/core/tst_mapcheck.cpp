@@ -256,7 +256,7 @@ void TestMapCheck::readsTheTable()
     const QList<NamedArea> areas = TableAreas();
     QCOMPARE(areas.size(), 2);
     QCOMPARE(areas[0].number, 1);
-    QCOMPARE(areas[0].corners, (PixelCorners{10, -1, 20, 30}));
+    QCOMPARE(areas[0].corners, (PixelCorners{11, -1, 20, 30}));
     QCOMPARE(areas[0].name, u"main"_s);
     QCOMPARE(areas[1].number, 2);
     QCOMPARE(areas[1].name, u"quit"_s);

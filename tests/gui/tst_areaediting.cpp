@@ -4,11 +4,11 @@
 
 Q_DECLARE_METATYPE(ViewTransform)
 Q_DECLARE_METATYPE(Handle)
-Q_DECLARE_METATYPE(Corners)
+Q_DECLARE_METATYPE(PixelCorners)
 Q_DECLARE_METATYPE(std::optional<Nudge>)
 
 namespace QTest {
-template <> char *toString(const Corners &c)
+template <> char *toString(const PixelCorners &c)
 {
     return qstrdup(QByteArray::number(c.x1) + ", " + QByteArray::number(c.y1) + " : " +
                    QByteArray::number(c.x2) + ", " + QByteArray::number(c.y2));
@@ -146,53 +146,53 @@ void tst_AreaEditing::handleUnderPointer()
 
 void tst_AreaEditing::handleDrags_data()
 {
-    QTest::addColumn<Corners>("start");
+    QTest::addColumn<PixelCorners>("start");
     QTest::addColumn<Handle>("handle");
     QTest::addColumn<QPoint>("delta");
-    QTest::addColumn<Corners>("result");
+    QTest::addColumn<PixelCorners>("result");
 
-    const Corners drawn{10, 20, 110, 70};    // from the upper left
-    const Corners reversed{110, 70, 10, 20}; // from the lower right
+    const PixelCorners drawn{10, 20, 110, 70};    // from the upper left
+    const PixelCorners reversed{110, 70, 10, 20}; // from the lower right
     QTest::newRow("right side out")
-        << drawn << Handle::Right << QPoint(5, 9) << Corners{10, 20, 115, 70};
+        << drawn << Handle::Right << QPoint(5, 9) << PixelCorners{10, 20, 115, 70};
     QTest::newRow("right side, reversed")
-        << reversed << Handle::Right << QPoint(5, 9) << Corners{115, 70, 10, 20};
+        << reversed << Handle::Right << QPoint(5, 9) << PixelCorners{115, 70, 10, 20};
     QTest::newRow("left side in") << drawn << Handle::Left << QPoint(30, 0)
-                                  << Corners{40, 20, 110, 70};
+                                  << PixelCorners{40, 20, 110, 70};
     QTest::newRow("left side, reversed")
-        << reversed << Handle::Left << QPoint(30, 0) << Corners{110, 70, 40, 20};
+        << reversed << Handle::Left << QPoint(30, 0) << PixelCorners{110, 70, 40, 20};
     QTest::newRow("top left corner")
-        << drawn << Handle::TopLeft << QPoint(-3, -4) << Corners{7, 16, 110, 70};
+        << drawn << Handle::TopLeft << QPoint(-3, -4) << PixelCorners{7, 16, 110, 70};
     QTest::newRow("top left, reversed")
-        << reversed << Handle::TopLeft << QPoint(-3, -4) << Corners{110, 70, 7, 16};
+        << reversed << Handle::TopLeft << QPoint(-3, -4) << PixelCorners{110, 70, 7, 16};
     QTest::newRow("bottom right") << drawn << Handle::BottomRight << QPoint(1, 2)
-                                  << Corners{10, 20, 111, 72};
+                                  << PixelCorners{10, 20, 111, 72};
     QTest::newRow("top side keeps x")
-        << drawn << Handle::Top << QPoint(50, 5) << Corners{10, 25, 110, 70};
+        << drawn << Handle::Top << QPoint(50, 5) << PixelCorners{10, 25, 110, 70};
     QTest::newRow("stops at the opposite side")
-        << drawn << Handle::Right << QPoint(-500, 0) << Corners{10, 20, 10, 70};
+        << drawn << Handle::Right << QPoint(-500, 0) << PixelCorners{10, 20, 10, 70};
     QTest::newRow("stops at the opposite, reversed")
-        << reversed << Handle::Bottom << QPoint(0, -500) << Corners{110, 20, 10, 20};
+        << reversed << Handle::Bottom << QPoint(0, -500) << PixelCorners{110, 20, 10, 20};
     QTest::newRow("stops at the picture's edge")
-        << drawn << Handle::Left << QPoint(-500, 0) << Corners{0, 20, 110, 70};
+        << drawn << Handle::Left << QPoint(-500, 0) << PixelCorners{0, 20, 110, 70};
     QTest::newRow("stops at the last column")
-        << drawn << Handle::Right << QPoint(500, 0) << Corners{10, 20, 299, 70};
-    QTest::newRow("zero wide grows")
-        << Corners{50, 50, 50, 50} << Handle::Right << QPoint(4, 0) << Corners{50, 50, 54, 50};
-    QTest::newRow("zero wide, left")
-        << Corners{50, 50, 50, 50} << Handle::Left << QPoint(-4, 0) << Corners{46, 50, 50, 50};
-    QTest::newRow("outside stays, no further")
-        << Corners{-20, 20, 110, 70} << Handle::Left << QPoint(-5, 0) << Corners{-20, 20, 110, 70};
-    QTest::newRow("outside comes back")
-        << Corners{-20, 20, 110, 70} << Handle::Left << QPoint(5, 0) << Corners{-15, 20, 110, 70};
+        << drawn << Handle::Right << QPoint(500, 0) << PixelCorners{10, 20, 299, 70};
+    QTest::newRow("zero wide grows") << PixelCorners{50, 50, 50, 50} << Handle::Right
+                                     << QPoint(4, 0) << PixelCorners{50, 50, 54, 50};
+    QTest::newRow("zero wide, left") << PixelCorners{50, 50, 50, 50} << Handle::Left
+                                     << QPoint(-4, 0) << PixelCorners{46, 50, 50, 50};
+    QTest::newRow("outside stays, no further") << PixelCorners{-20, 20, 110, 70} << Handle::Left
+                                               << QPoint(-5, 0) << PixelCorners{-20, 20, 110, 70};
+    QTest::newRow("outside comes back") << PixelCorners{-20, 20, 110, 70} << Handle::Left
+                                        << QPoint(5, 0) << PixelCorners{-15, 20, 110, 70};
 }
 
 void tst_AreaEditing::handleDrags()
 {
-    QFETCH(Corners, start);
+    QFETCH(PixelCorners, start);
     QFETCH(Handle, handle);
     QFETCH(QPoint, delta);
-    QFETCH(Corners, result);
+    QFETCH(PixelCorners, result);
     QCOMPARE(resized(start, handle, delta, QSize(300, 200)), result);
 }
 
@@ -222,8 +222,9 @@ void tst_AreaEditing::moves()
     QFETCH(QPoint, delta);
     QFETCH(QPoint, allowed);
     QCOMPARE(allowedMove(areas, delta, QSize(300, 200)), allowed);
-    QCOMPARE(moved(Corners{110, 70, 10, 20}, allowed),
-             (Corners{110 + allowed.x(), 70 + allowed.y(), 10 + allowed.x(), 20 + allowed.y()}));
+    QCOMPARE(
+        moved(PixelCorners{110, 70, 10, 20}, allowed),
+        (PixelCorners{110 + allowed.x(), 70 + allowed.y(), 10 + allowed.x(), 20 + allowed.y()}));
 }
 
 void tst_AreaEditing::nudges_data()

@@ -30,11 +30,11 @@ Row area(const QString &x1, const QString &y1, const QString &x2, const QString 
 }
 
 // Three areas: one as drawn, one drawn from its lower right, one with a decimal corner from a
-// reopened file (150.5 is pixel 150).
+// reopened file (150.4 is pixel 150, where its outline shows).
 const QList<Row> Three{
     area(u"10"_s, u"20"_s, u"50"_s, u"40"_s, u"main"_s),
     area(u"130"_s, u"70"_s, u"90"_s, u"30"_s, u"play"_s),
-    area(u"150.5"_s, u"15"_s, u"210"_s, u"45"_s, u"quit"_s),
+    area(u"150.4"_s, u"15"_s, u"210"_s, u"45"_s, u"quit"_s),
 };
 
 QStringList cornersOf(int n)
@@ -143,7 +143,7 @@ void tst_Arranging::arrangeThroughMenu_data()
     // The first chosen is area 1; align goes to the extreme edge of the three.
     const QString one = u"10,20,50,40"_s;
     const QString two = u"130,70,90,30"_s;
-    const QString three = u"150.5,15,210,45"_s;
+    const QString three = u"150.4,15,210,45"_s;
     QTest::newRow("Align Left") << QStringList{one, u"50,70,10,30"_s, u"10,15,70,45"_s};
     QTest::newRow("Align Right") << QStringList{u"170,20,210,40"_s, u"210,70,170,30"_s, three};
     QTest::newRow("Align Top") << QStringList{u"10,15,50,35"_s, u"130,55,90,15"_s, three};
@@ -249,13 +249,13 @@ void tst_Arranging::copyAndPasteBetweenMaps()
 {
     map->document().setChosen({3, 2});
     mapKey(map->picPic, Qt::Key_C, Qt::ControlModifier);
-    const QString lines = u"play = (130,70,90,30)\r\nquit = (150.5,15,210,45)\r\n"_s;
+    const QString lines = u"play = (130,70,90,30)\r\nquit = (150.4,15,210,45)\r\n"_s;
     QCOMPARE(QApplication::clipboard()->text(), lines);
     QCOMPARE(map->lblMap[0]->text(), u"Copied 2 areas as skin code lines."_s);
 
     startMap({area(u"0"_s, u"0"_s, u"5"_s, u"5"_s, u"zoneup"_s)});
     mapKey(map->picPic, Qt::Key_V, Qt::ControlModifier);
-    const QStringList after{u"0,0,5,5"_s, u"130,70,90,30"_s, u"150.5,15,210,45"_s};
+    const QStringList after{u"0,0,5,5"_s, u"130,70,90,30"_s, u"150.4,15,210,45"_s};
     QCOMPARE(table(), after);
     QCOMPARE(pane(), paneOf(after, {u"zoneup"_s, u"play"_s, u"quit"_s}));
     QCOMPARE(map->document().chosen(), (QList<int>{2, 3}));
@@ -277,7 +277,7 @@ void tst_Arranging::codePaneKeepsItsKeys()
     map->txtMap->moveCursor(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
     map->txtMap->moveCursor(QTextCursor::Up, QTextCursor::KeepAnchor);
     QTest::keyClick(map->txtMap, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), u"quit = (150.5,15,210,45)\n"_s);
+    QCOMPARE(QApplication::clipboard()->text(), u"quit = (150.4,15,210,45)\n"_s);
 
     QApplication::clipboard()->setText(u"main = (1,2,3,4)"_s);
     map->txtMap->moveCursor(QTextCursor::End);
