@@ -13,19 +13,19 @@ source "$root/tests/e2e/pictures.sh"
 e2e_start_x wm
 e2e_install "$program"
 
-# A window that shows the whole skin above the splitter, with the status strip.
+# A window that shows the whole skin above the splitter, with the tools and the status strip.
 cat >"$E2E_INI" <<'EOF2'
 [form]
 VERTICAL=False
-TOOLBAR=False
+TOOLBAR=True
 STATUSBAR=True
-SPLITH=330
+SPLITH=360
 [frmMappos]
 WINDOWSTATE=0
 LEFT=600
 TOP=600
 WIDTH=11250
-HEIGHT=9000
+HEIGHT=9450
 EOF2
 
 # A 400 x 300 skin: a main screen, a score box and a row of buttons on a dark ground, framed
