@@ -262,6 +262,9 @@ private:
     /// known once the window system has framed the window.
     bool designPlaced = false;
     QString skinCodeFolder; // of the last skin code opened or saved
+    /// Where the Open chooser starts: the folder a picture was last chosen in; the first time,
+    /// the program's folder for a portable copy, else the user's Pictures folder.
+    static QString pictureFolder();
     bool recoveryFailureShown = false;
 
     std::int32_t colorBeforeArea = 0;

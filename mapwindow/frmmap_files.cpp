@@ -95,19 +95,6 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
     return true;
 }
 
-/// Where the Open chooser starts: the folder a picture was last chosen in; the first time, the
-/// program's folder for a portable copy, else the user's Pictures folder.
-QString pictureFolder()
-{
-    QString used = ReadIni(u"recent"_s, u"picturefolder"_s, ConfigPath());
-    if (!used.isEmpty() && QFileInfo(used).isDir())
-        return used;
-    if (PortableCopy())
-        return QCoreApplication::applicationDirPath();
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
-}
-
 void notePictureFolder(const QString &picture)
 {
     const QString folder = QFileInfo(picture).absolutePath();
@@ -117,6 +104,17 @@ void notePictureFolder(const QString &picture)
 }
 
 } // namespace
+
+QString frmMap::pictureFolder()
+{
+    QString used = ReadIni(u"recent"_s, u"picturefolder"_s, ConfigPath());
+    if (!used.isEmpty() && QFileInfo(used).isDir())
+        return used;
+    if (PortableCopy())
+        return QCoreApplication::applicationDirPath();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 void frmMap::mnuFileNew_Click()
 {

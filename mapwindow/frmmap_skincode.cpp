@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -188,8 +187,8 @@ void frmMap::mnuFileOpenSkinCode_Click()
     CommonDialog::Settings settings;
     settings.DialogTitle = u"Open Skin Code"_s;
     settings.Filter = u"Skin Code (*.txt)"_s;
-    settings.InitDir =
-        skinCodeFolder.isEmpty() ? QCoreApplication::applicationDirPath() : skinCodeFolder;
+    // A skin code is mostly saved beside its picture.
+    settings.InitDir = skinCodeFolder.isEmpty() ? pictureFolder() : skinCodeFolder;
     const bool chosen = CommonDialog1.ShowOpen(this, settings);
     SetFormEnabled(this, true);
     if (chosen)

@@ -168,6 +168,12 @@ void tst_Choosers::openStartsIn()
                                                        : QDir::homePath();
     QCOMPARE(answers->chooserFolders, QStringList{QFileInfo(folder).absoluteFilePath()});
     QCOMPARE(answers->chooserTitles, QStringList{u"Open Image"_s});
+
+    // Before any skin code was opened or saved, Open Skin Code starts there too.
+    answers->cancelChooser();
+    Form<frmMap>().mnuFileOpenSkinCode->trigger();
+    QCOMPARE(answers->chooserFolders, QStringList(2, QFileInfo(folder).absoluteFilePath()));
+    QCOMPARE(answers->chooserTitles, (QStringList{u"Open Image"_s, u"Open Skin Code"_s}));
 }
 
 void tst_Choosers::openStartsWhereLastPictureWas()
