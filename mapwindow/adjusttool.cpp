@@ -43,7 +43,7 @@ std::pair<int, Handle> AdjustTool::chosenHandleAt(QPointF widget) const
 {
     const QList<int> &chosen = map.document().chosen();
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
-        const Handle handle = handleAt(cornersOf(*it).pixels(), widget, map.picPic->view());
+        const Handle handle = handleAt(cornersOf(*it).pixels(), widget, map.picPic->shownZoom());
         if (handle != Handle::None)
             return {*it, handle};
     }
@@ -85,7 +85,7 @@ void AdjustTool::press(const PointerEvent &event)
     if (event.button != 1 || dragging != Handle::None)
         return;
     MapDocument &document = map.document();
-    const QList<int> under = areasAt(allPixels(), event.widget, map.picPic->view());
+    const QList<int> under = areasAt(allPixels(), event.widget, map.picPic->shownZoom());
     const bool ctrl = event.shift & 2;
     const bool alt = event.shift & 4;
     if (alt) {

@@ -112,7 +112,7 @@ void frmMap::showHover(QPointF widget)
         for (int area = 1; area <= count; ++area)
             pixels.append(RowCorners(area).pixels());
     }
-    const QList<int> under = areasAt(pixels, widget, picPic->view());
+    const QList<int> under = areasAt(pixels, widget, picPic->shownZoom());
     if (under.isEmpty()) {
         overlay->setLabel({}, {});
         return;

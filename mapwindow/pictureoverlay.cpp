@@ -20,7 +20,7 @@ namespace {
 
 ViewTransform viewOf(const QWidget *picture)
 {
-    return static_cast<const PictureBox *>(picture)->view();
+    return static_cast<const PictureBox *>(picture)->shownZoom();
 }
 
 } // namespace

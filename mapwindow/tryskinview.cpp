@@ -26,7 +26,7 @@ QRect TrySkinView::highlight() const
     for (const NamedArea &area : areas) {
         if (area.number == taken) {
             const PixelCorners &c = area.corners;
-            return picture->view().toWidget(
+            return picture->shownZoom().toWidget(
                 QRect(QPoint(c.left(), c.top()), QPoint(c.right(), c.bottom())));
         }
     }
@@ -53,7 +53,7 @@ void TrySkinView::pointAt(QPointF widget, bool inside)
 {
     pointer = widget;
     pointerInside = inside;
-    const int area = inside ? AreaTakenAt(areas, picture->view().toPicture(widget)) : 0;
+    const int area = inside ? AreaTakenAt(areas, picture->shownZoom().toPicture(widget)) : 0;
     take(area, area != 0 && down);
 }
 
@@ -73,7 +73,7 @@ void TrySkinView::mousePressEvent(QMouseEvent *event)
 {
     pointer = event->position();
     pointerInside = true;
-    const int area = AreaTakenAt(areas, picture->view().toPicture(pointer));
+    const int area = AreaTakenAt(areas, picture->shownZoom().toPicture(pointer));
     take(area, area != 0);
 }
 

@@ -3,6 +3,7 @@
 #include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "mapdocument.h"
 
 #include <QAction>
 #include <QFile>
@@ -79,6 +80,8 @@ private slots:
     void linesOnDevicePixelEdges();
     void titleSaysZoomShown_data();
     void titleSaysZoomShown();
+    void adjustChoosesAreaUnderPointer_data();
+    void adjustChoosesAreaUnderPointer();
 
 private:
     void putOnScreen(double ratio);
@@ -348,6 +351,36 @@ void tst_DevicePixels::titleSaysZoomShown()
         QTest::keyClick(map, steps > 0 ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
     QTEST(map->windowTitle(), "title");
     QTEST(map->picPic->size(), "size");
+}
+
+void tst_DevicePixels::adjustChoosesAreaUnderPointer_data()
+{
+    QTest::addColumn<double>("ratio");
+    for (const char *name : {"1", "1.25", "1.5", "2", "3"})
+        QTest::newRow(name) << RatioOf(name);
+}
+
+void tst_DevicePixels::adjustChoosesAreaUnderPointer()
+{
+    QFETCH(double, ratio);
+    putOnScreen(ratio);
+    zoomTo(ViewTransform());
+    // Far from the picture's origin, where a fractional ratio moves the pixels most.
+    Rects[1] = {u"120"_s, u"100"_s, u"240"_s, u"190"_s, {}, {}, u"main"_s, {}, {}};
+    RectCount = 1;
+    map->document().areasEdited();
+    map->mnuEditAdjustAreas->trigger();
+
+    const QImage shot = grabMap();
+    const auto pressAt = [&](QPoint pixel) {
+        const QPoint device = BlockOf(shot, pixel).first.center();
+        sendAt(QEvent::MouseButtonPress, device);
+        sendAt(QEvent::MouseButtonRelease, device);
+    };
+    pressAt({125, 105});
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    pressAt({110, 90});
+    QVERIFY(map->document().chosen().isEmpty());
 }
 
 QTEST_MAIN(tst_DevicePixels)
