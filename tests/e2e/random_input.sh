@@ -121,7 +121,8 @@ random_action() {
     # The map window's Alt+F4 and File > Exit end the program: now and then only.
     11) if [ $((RANDOM % 8)) -eq 0 ]; then act xdotool key --clearmodifiers "$(pick alt+F4 ctrl+e)"; fi ;;
     12) act xdotool key --clearmodifiers "$(pick ctrl+shift+o alt+BackSpace ctrl+shift+z \
-        shift+alt+BackSpace F4 ctrl+plus ctrl+equal ctrl+minus ctrl+0 ctrl+9)" ;;
+        shift+alt+BackSpace F4 ctrl+plus ctrl+equal ctrl+minus ctrl+0 ctrl+9 d a F5 ctrl+d \
+        shift+Left alt+Down)" ;;
     # Ctrl+wheel zooms; Delete only where it deletes areas, never in a chooser.
     13) if [ $((RANDOM % 2)) -eq 0 ]; then
         act xdotool mousemove "$px" "$py" keydown ctrl click "$(pick 4 5)" keyup ctrl
