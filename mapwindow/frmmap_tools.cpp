@@ -160,6 +160,9 @@ bool frmMap::pictureEvent(QEvent *event)
         pointerAt = static_cast<QMouseEvent *>(event)->position();
         return false;
     case QEvent::KeyPress: {
+        // This filter sees the keys before the picture would refuse them while disabled.
+        if (!picPic->isEnabled())
+            return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (tool->key(key))
             return true;
