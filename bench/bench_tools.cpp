@@ -82,24 +82,53 @@ void DragChosenArea(benchmark::State &state)
 }
 BENCHMARK(DragChosenArea)->Unit(benchmark::kMicrosecond);
 
-// Hovering: over the areas the label follows from area to area; beside them nothing shows.
+/// The pointer touring the areas on show, a few moves inside each before it goes on to the
+/// next, as an author looks for one: the label changes once in every MovesInArea moves.
+class AreaTour
+{
+public:
+    static constexpr int MovesInArea = 5;
+
+    QPointF next()
+    {
+        // PlaceSixtyAreas: 30-pixel squares every 45 pixels from 8,8; 9 by 4 of them on show.
+        const int area = step / MovesInArea % 36;
+        const int inside = step % MovesInArea;
+        ++step;
+        const int column = area % 9;
+        const int row = area / 9;
+        return {8.0 + 45 * column + 3 + 5 * inside, 8.0 + 45 * row + 4 + 4 * inside};
+    }
+
+private:
+    int step = 0;
+};
+
+void Hover(benchmark::State &state, frmMap &map)
+{
+    AreaTour path;
+    for (auto _ : state) {
+        SendMouse(map.picPic, QEvent::MouseMove, path.next(), Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The same tour over the areas and, with the areas moved off it, over none.
 void HoverOverAreas(benchmark::State &state)
 {
-    frmMap &map = MapWithSixtyAreas(true);
-    Steps(state, map, Qt::NoButton);
+    Hover(state, MapWithSixtyAreas(true));
 }
 BENCHMARK(HoverOverAreas)->Unit(benchmark::kMicrosecond);
 
 void HoverOverNone(benchmark::State &state)
 {
     frmMap &map = MapWithSixtyAreas(true);
-    // The same 60 areas, off the pointer's path.
     for (int n = 1; n <= MaxRects; ++n) {
         Rects[n][Col::X1] = QString::number(Rects[n][Col::X1].toInt() + 3000);
         Rects[n][Col::X2] = QString::number(Rects[n][Col::X2].toInt() + 3000);
     }
     map.document().areasEdited();
-    Steps(state, map, Qt::NoButton);
+    Hover(state, map);
 }
 BENCHMARK(HoverOverNone)->Unit(benchmark::kMicrosecond);
 

@@ -125,7 +125,10 @@ void AdjustTool::press(const PointerEvent &event)
 void AdjustTool::move(const PointerEvent &event)
 {
     if (dragging == Handle::None) {
-        map.picPic->setCursor(cursorAt(event.widget));
+        // Setting the same shape again still tells the platform, on every move.
+        if (const Qt::CursorShape shape = cursorAt(event.widget);
+            shape != map.picPic->cursor().shape())
+            map.picPic->setCursor(shape);
         return;
     }
     dragTo(pixelOf(event.picture) - pressedPixel);

@@ -113,19 +113,16 @@ void frmMap::showHover(QPointF widget)
             pixels.append(RowCorners(area).pixels());
     }
     const QList<int> under = areasAt(pixels, widget, picPic->shownZoom());
-    if (under.isEmpty()) {
-        overlay->setLabel({}, {});
-        return;
-    }
-    const int area = under.front() + 1;
-    const QString name = Rects[area][Col::Hotspot];
-    overlay->setLabel(name.isEmpty() ? QString::number(area) : u"%1 %2"_s.arg(area).arg(name),
-                      pixels[under.front()]);
+    if (under.isEmpty())
+        overlay->setLabel(0, {}, {});
+    else
+        overlay->setLabel(under.front() + 1, Rects[under.front() + 1][Col::Hotspot],
+                          pixels[under.front()]);
 }
 
 void frmMap::pictureDown(int button, int shift, float x, float y)
 {
-    overlay->setLabel({}, {});
+    overlay->setLabel(0, {}, {});
     tool->press({button, shift, QPointF(x, y), pointerAt});
 }
 
@@ -152,6 +149,9 @@ bool frmMap::pictureEvent(QEvent *event)
         pointerAt = static_cast<QMouseEvent *>(event)->position();
         return false;
     case QEvent::KeyPress: {
+        // This filter sees the keys before the picture would refuse them while disabled.
+        if (!picPic->isEnabled())
+            return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (tool->key(key))
             return true;
@@ -166,7 +166,7 @@ bool frmMap::pictureEvent(QEvent *event)
         return true;
     }
     case QEvent::Leave:
-        overlay->setLabel({}, {});
+        overlay->setLabel(0, {}, {});
         return false;
     default:
         return false;

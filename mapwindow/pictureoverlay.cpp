@@ -18,6 +18,8 @@ PictureOverlay::PictureOverlay(QWidget *picture) : QWidget(picture), picture(pic
 
 namespace {
 
+constexpr qsizetype MaxLayouts = 256;
+
 ViewTransform viewOf(const QWidget *picture)
 {
     return static_cast<const PictureBox *>(picture)->shownZoom();
@@ -48,8 +50,8 @@ QRect PictureOverlay::labelRect() const
 {
     if (labelText.isEmpty())
         return {};
-    const QFontMetrics metrics = fontMetrics();
-    const QSize size(metrics.horizontalAdvance(labelText) + 6, metrics.height() + 2);
+    const QSize text = labelLayout.size().toSize();
+    const QSize size(text.width() + 6, fontMetrics().height() + 2);
     const QRect shown = viewOf(picture).toWidget(labelArea);
     // Above the area's upper left corner, or inside it where the picture ends above it.
     QPoint at(shown.left(), shown.top() - size.height() - 1);
@@ -59,19 +61,45 @@ QRect PictureOverlay::labelRect() const
     return QRect(at, size);
 }
 
-void PictureOverlay::setLabel(const QString &text, const QRect &area)
+void PictureOverlay::placeLabel()
 {
-    if (text == labelText && (text.isEmpty() || area == labelArea))
+    const QRect box = labelRect();
+    if (box == labelBox)
         return;
-    update(labelRect());
-    labelText = text;
-    labelArea = area;
-    update(labelRect());
+    update(labelBox);
+    labelBox = box;
+    update(labelBox);
+}
+
+void PictureOverlay::setLabel(int area, const QString &hotspot, const QRect &pixels)
+{
+    if (area == labelNumber && (area == 0 || (hotspot == labelName && pixels == labelArea)))
+        return;
+    labelNumber = area;
+    labelName = hotspot;
+    labelArea = pixels;
+    labelText = area == 0             ? QString()
+                : labelName.isEmpty() ? QString::number(area)
+                                      : QString::number(area) + u' ' + labelName;
+    auto layout = layouts.constFind(labelText);
+    if (layout == layouts.cend()) {
+        if (layouts.size() >= MaxLayouts)
+            layouts.clear();
+        QStaticText text(labelText);
+        text.prepare(QTransform(), font());
+        layout = layouts.insert(labelText, text);
+    }
+    labelLayout = *layout;
+    // A new text repaints even where the label stays.
+    update(labelBox);
+    labelBox = {};
+    placeLabel();
 }
 
 void PictureOverlay::viewChanged()
 {
     setGeometry(picture->rect());
+    labelBox = labelRect();
     update();
 }
 
@@ -86,17 +114,32 @@ void PictureOverlay::paintEvent(QPaintEvent *)
             painter.drawRect(handle.adjusted(0, 0, -1, -1));
         }
     }
-    if (const QRect box = labelRect(); !box.isEmpty()) {
-        painter.fillRect(box, palette().color(QPalette::ToolTipBase));
+    if (!labelBox.isEmpty()) {
+        painter.fillRect(labelBox, palette().color(QPalette::ToolTipBase));
         painter.setPen(palette().color(QPalette::ToolTipText));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
-        painter.drawText(box, Qt::AlignCenter, labelText);
+        painter.drawRect(labelBox.adjusted(0, 0, -1, -1));
+        const QSizeF text = labelLayout.size();
+        painter.drawStaticText(QPointF(labelBox.left() + (labelBox.width() - text.width()) / 2,
+                                       labelBox.top() + (labelBox.height() - text.height()) / 2),
+                               labelLayout);
+    }
+}
+
+void PictureOverlay::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        layouts.clear();
+        labelLayout.prepare(QTransform(), font());
+        placeLabel();
     }
 }
 
 bool PictureOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == picture && event->type() == QEvent::Resize)
+    if (watched == picture && event->type() == QEvent::Resize) {
         setGeometry(picture->rect());
+        placeLabel();
+    }
     return QWidget::eventFilter(watched, event);
 }

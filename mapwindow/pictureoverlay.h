@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -17,22 +19,34 @@ public:
     /// Handles of these areas (pixel rectangles of the picture), or none.
     void setHandles(const QList<QRect> &areas);
     const QList<QRect> &handles() const { return handleAreas; }
-    /// The label beside an area (pixel rectangle), or none for an empty text.
-    void setLabel(const QString &text, const QRect &area);
+    /// The label beside an area: its number and hotspot name, by its pixel rectangle. Area 0
+    /// takes the label away.
+    void setLabel(int area, const QString &hotspot, const QRect &pixels);
     const QString &label() const { return labelText; }
     /// The view changed: everything stands elsewhere.
     void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Where the label shows in this widget, for the view and the size as they are.
     QRect labelRect() const;
+    /// The label moves with the view or the size: its old and new places repaint.
+    void placeLabel();
     QRect handlesBounds(const QRect &area) const;
 
     QWidget *picture;
     QList<QRect> handleAreas;
-    QString labelText;
+    int labelNumber = 0;
+    QString labelName;
     QRect labelArea;
+    QString labelText;
+    // Each text is laid out once and placed once for each view: the pointer passes over the
+    // same few areas again and again.
+    QHash<QString, QStaticText> layouts;
+    QStaticText labelLayout;
+    QRect labelBox;
 };

@@ -1,6 +1,7 @@
 #include "frmmap.h"
 #include "frmmaparealist.h"
 #include "frmmapnewarea.h"
+#include "frmmapnewareaalignment.h"
 #include "inifile.h"
 #include "maptest.h"
 #include "pictureoverlay.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -49,6 +51,14 @@ private slots:
     void altPressStepsThroughOverlaps();
     void hoverNamesArea();
     void keysAreThePicturesOwn();
+    void dragEndsWithTheInput_data();
+    void dragEndsWithTheInput();
+    void disabledMapIgnoresPointer();
+    void sixtyAreasNudged_data();
+    void sixtyAreasNudged();
+    void cornerTextsFromFile_data();
+    void cornerTextsFromFile();
+    void zoomInMidDrag();
 
 private:
     /// A widget position on the picture surface for a picture pixel at the current zoom.
@@ -83,6 +93,7 @@ void tst_Tools::cleanup()
 {
     Unload<frmMapAreaList>();
     Unload<frmMapNewArea>();
+    Unload<frmMapNewAreaAlignment>();
     Unload<frmMap>();
 }
 
@@ -195,6 +206,19 @@ void tst_Tools::adjustGestures_data()
             << u"Resize Area"_s;
         QTest::newRow("resize to zero" + z)
             << zoom << u"handle 39,19 +90,+50"_s << QStringList{u"70"_s, u"30"_s, u"70"_s, u"30"_s}
+            << u"Resize Area"_s;
+    }
+    for (const int zoom : {1, 4}) {
+        const QByteArray z = zoom == 1 ? "" : ", 400%";
+        // Far outside the window, the pointer is still followed, up to the picture's edge.
+        QTest::newRow("move out of the window" + z)
+            << zoom << u"drag 50,25 1000,900"_s
+            << QStringList{u"299"_s, u"199"_s, u"269"_s, u"189"_s} << u"Move Areas"_s;
+        QTest::newRow("resize out of the window" + z)
+            << zoom << u"handle 71,25 +600,+500"_s
+            << QStringList{u"299"_s, u"30"_s, u"40"_s, u"20"_s} << u"Resize Area"_s;
+        QTest::newRow("resize out of the window, up left" + z)
+            << zoom << u"handle 39,19 -600,-500"_s << QStringList{u"70"_s, u"30"_s, u"0"_s, u"0"_s}
             << u"Resize Area"_s;
     }
     QTest::newRow("nudges") << 1 << u"keys Right Right Down"_s
@@ -327,6 +351,242 @@ void tst_Tools::keysAreThePicturesOwn()
     QVERIFY(map->mnuEditAdjustAreas->isChecked());
     QTest::keyClick(map->picPic, Qt::Key_D);
     QVERIFY(map->mnuEditDrawAreas->isChecked());
+}
+
+void tst_Tools::dragEndsWithTheInput_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("moved"); // before the window lost the input
+    QTest::newRow("Alt+Tab after moving") << u"activation"_s << true;
+    QTest::newRow("Alt+Tab before moving") << u"activation"_s << false;
+    QTest::newRow("a dialog after moving") << u"dialog"_s << true;
+    QTest::newRow("a dialog before moving") << u"dialog"_s << false;
+}
+
+void tst_Tools::dragEndsWithTheInput()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, moved);
+    adjust();
+    const MapShot before = MapShot::now();
+    QTest::mousePress(map->picPic, Qt::LeftButton, {}, at({50, 25}));
+    if (moved)
+        QTest::mouseMove(map->picPic, at({55, 27}));
+
+    QWidget other;
+    if (cause == u"activation") {
+        other.show();
+        other.activateWindow();
+        QVERIFY(waitActive(&other));
+    } else {
+        map->mnuEditSelection->trigger();
+        QVERIFY(!map->isEnabled());
+    }
+    // The drag ended where it was: one whole step, or none.
+    const MapShot ended = MapShot::now();
+    QCOMPARE(corners(2), moved ? (QStringList{u"75"_s, u"32"_s, u"45"_s, u"22"_s})
+                               : (QStringList{u"70"_s, u"30"_s, u"40"_s, u"20"_s}));
+    QCOMPARE(map->txtMap->toPlainText(), allCode());
+    QCOMPARE(map->document().undoStack()->count(), moved ? 4 : 3);
+
+    // The pointer goes on and is let go: nothing more moves.
+    QTest::mouseMove(map->picPic, at({80, 60}));
+    QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, at({80, 60}));
+    QVERIFY(MapShot::now() == ended);
+    QCOMPARE(map->document().undoStack()->count(), moved ? 4 : 3);
+    if (moved) {
+        QCOMPARE(map->document().undoStack()->undoText(), u"Move Areas"_s);
+        map->document().undoStack()->undo();
+    }
+    QVERIFY(MapShot::now() == before);
+}
+
+void tst_Tools::disabledMapIgnoresPointer()
+{
+    adjust();
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, at({20, 15}));
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    map->mnuEditSelection->trigger();
+    QVERIFY(!map->isEnabled());
+    const MapShot before = MapShot::now();
+    const QPoint from = at({50, 25});
+    QTest::mousePress(map->picPic, Qt::LeftButton, {}, from);
+    QTest::mouseMove(map->picPic, from + QPoint(10, 10));
+    QTest::mouseMove(map->picPic, from + QPoint(40, 30));
+    QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, from + QPoint(40, 30));
+    QTest::keyClick(map->picPic, Qt::Key_Right);
+    QVERIFY(MapShot::now() == before);
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    QCOMPARE(map->document().undoStack()->count(), 3);
+}
+
+void tst_Tools::sixtyAreasNudged_data()
+{
+    QTest::addColumn<int>("lastRight"); // where the last area's right side lies
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("moved"); // every area, or none
+    QTest::newRow("right") << 280 << u"Right Right Right"_s << QPoint(3, 0);
+    QTest::newRow("Shift up") << 280 << u"Shift+Up"_s << QPoint(0, -10);
+    // One area at the picture's edge holds them all, as a drag does.
+    QTest::newRow("one at the edge") << 299 << u"Right Shift+Right"_s << QPoint();
+    QTest::newRow("one at the edge, away") << 299 << u"Left Down"_s << QPoint(-1, 1);
+}
+
+void tst_Tools::sixtyAreasNudged()
+{
+    QFETCH(int, lastRight);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, moved);
+    ResetMapData();
+    for (int n = 1; n <= MaxRects; ++n) {
+        const int x = 12 + 26 * ((n - 1) % 10);
+        const int y = 12 + 30 * ((n - 1) / 10);
+        // Every other one drawn from its lower right.
+        const bool reversed = n % 2 == 0;
+        Rects[n][Col::X1] = QString::number(reversed ? x + 20 : x);
+        Rects[n][Col::Y1] = QString::number(reversed ? y + 20 : y);
+        Rects[n][Col::X2] = QString::number(reversed ? x : x + 20);
+        Rects[n][Col::Y2] = QString::number(reversed ? y : y + 20);
+        Rects[n][Col::Hotspot] = u"main"_s;
+    }
+    Rects[MaxRects][Col::X1] = QString::number(lastRight);
+    RectCount = MaxRects;
+    map->document().rebuildCode();
+    map->document().opened();
+    adjust();
+    QList<int> all;
+    for (int n = 1; n <= MaxRects; ++n)
+        all.append(n);
+    map->document().setChosen(all);
+    QCOMPARE(map->document().chosen().size(), MaxRects);
+
+    const MapShot before = MapShot::now();
+    RectTable expected = Rects;
+    for (int n = 1; n <= MaxRects; ++n) {
+        for (int k = Col::X1; k <= Col::Y2; ++k) {
+            const int by = k == Col::X1 || k == Col::X2 ? moved.x() : moved.y();
+            expected[n][k] = QString::number(Rects[n][k].toInt() + by);
+        }
+    }
+    for (const QString &key : keys.split(u' ')) {
+        const QKeySequence sequence(key);
+        QTest::keyClick(map->picPic, sequence[0].key(), sequence[0].keyboardModifiers());
+    }
+    QVERIFY(Rects == expected);
+    QCOMPARE(map->txtMap->toPlainText(), allCode());
+    QCOMPARE(map->picPic->drawingCount(), MaxRects);
+    QCOMPARE(map->picPic->findChild<PictureOverlay *>()->handles().size(), MaxRects);
+    QCOMPARE(map->document().undoStack()->count(), moved.isNull() ? 0 : 1);
+    if (!moved.isNull()) {
+        map->document().undoStack()->undo();
+        QVERIFY(MapShot::now() == before);
+    }
+}
+
+void tst_Tools::cornerTextsFromFile_data()
+{
+    QTest::addColumn<QStringList>("texts"); // area 2's corners in the file
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QStringList>("result"); // empty: the texts as they were
+
+    const QStringList decimal{u"70.4"_s, u"30.2"_s, u"40.6"_s, u"19.8"_s};
+    const QStringList negative{u"-5"_s, u"-3"_s, u"20"_s, u"10"_s};
+    QTest::newRow("decimal, chosen and dragged back")
+        << decimal << u"drag 55,25 55,25"_s << QStringList();
+    QTest::newRow("decimal, nudged")
+        << decimal << u"keys Right"_s << QStringList{u"71"_s, u"30"_s, u"42"_s, u"20"_s};
+    QTest::newRow("decimal, dragged")
+        << decimal << u"drag 55,25 58,29"_s << QStringList{u"73"_s, u"34"_s, u"44"_s, u"24"_s};
+    QTest::newRow("negative, nudged further out") << negative << u"keys Left Up"_s << QStringList();
+    QTest::newRow("negative, nudged in")
+        << negative << u"keys Right Down"_s << QStringList{u"-4"_s, u"-2"_s, u"21"_s, u"11"_s};
+    QTest::newRow("negative decimal, resized")
+        << QStringList{u"-2.4"_s, u"-7.6"_s, u"20"_s, u"10.5"_s} << u"keys Alt+Right"_s
+        << QStringList{u"-2"_s, u"-8"_s, u"21"_s, u"11"_s};
+    QTest::newRow("equal, moved") << QStringList{u"50"_s, u"25"_s, u"50"_s, u"25"_s}
+                                  << u"drag 50,25 53,20"_s
+                                  << QStringList{u"53"_s, u"20"_s, u"53"_s, u"20"_s};
+    QTest::newRow("equal, resized")
+        << QStringList{u"50"_s, u"25"_s, u"50"_s, u"25"_s} << u"keys Alt+Down Alt+Right"_s
+        << QStringList{u"50"_s, u"25"_s, u"51"_s, u"26"_s};
+}
+
+void tst_Tools::cornerTextsFromFile()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, gesture);
+    QFETCH(QStringList, result);
+    // Saved by another program or by hand: area 1's texts are decimal too.
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(map->picPic->picture().save(folder.filePath(u"bg.png"_s)));
+    MapInfo[1] = u"bg.png"_s;
+    for (int k = Col::X1; k <= Col::Y2; ++k)
+        Rects[2][k] = texts[k - Col::X1];
+    Rects[1][Col::X2] = u"60.25"_s;
+    const QString path = folder.filePath(u"map.txt"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((HeaderLines() + ImageLine() + AreaLines()).toLatin1());
+    }
+    ResetMapData();
+    map->document().opened();
+    map->openPath(path);
+    QCOMPARE(int(RectCount), 3);
+    QCOMPARE(corners(2), texts);
+    adjust();
+
+    const RectTable before = Rects;
+    const QString code = map->txtMap->toPlainText();
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, at({100, 100})); // chooses area 3
+    const auto point = [this](const QString &text) {
+        const QStringList xy = text.split(u',');
+        return at(QPoint(xy[0].toInt(), xy[1].toInt()));
+    };
+    const QStringList words = gesture.split(u' ');
+    if (words[0] == u"drag") {
+        QTest::mousePress(map->picPic, Qt::LeftButton, {}, point(words[1]));
+        QTest::mouseMove(map->picPic, point(words[1]) + QPoint(3, 0));
+        QTest::mouseMove(map->picPic, point(words[2]));
+        QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, point(words[2]));
+    } else {
+        map->document().setChosen({2});
+        for (const QString &key : words.mid(1)) {
+            const QKeySequence sequence(key);
+            QTest::keyClick(map->picPic, sequence[0].key(), sequence[0].keyboardModifiers());
+        }
+    }
+    QCOMPARE(map->document().chosen(), QList<int>{2});
+
+    RectTable expected = before;
+    for (int k = Col::X1; k <= Col::Y2 && !result.isEmpty(); ++k)
+        expected[2][k] = result[k - Col::X1];
+    QCOMPARE(corners(2), result.isEmpty() ? texts : result);
+    QVERIFY(Rects == expected); // the others keep their texts
+    QCOMPARE(map->txtMap->toPlainText(), result.isEmpty() ? code : allCode());
+    QCOMPARE(map->document().undoStack()->count(), result.isEmpty() ? 0 : 1);
+}
+
+void tst_Tools::zoomInMidDrag()
+{
+    adjust();
+    QTest::mousePress(map->picPic, Qt::LeftButton, {}, at({50, 25}));
+    QTest::mouseMove(map->picPic, at({53, 27}));
+    QCOMPARE(corners(2), (QStringList{u"73"_s, u"32"_s, u"43"_s, u"22"_s}));
+    QTest::keyClick(map, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(map->picPic->view() != ViewTransform());
+    // The drag goes on at the new zoom from the pixel it was pressed on.
+    QTest::mouseMove(map->picPic, at({60, 31}));
+    QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, at({60, 31}));
+    const QStringList moved{u"80"_s, u"36"_s, u"50"_s, u"26"_s};
+    QCOMPARE(corners(2), moved);
+    QCOMPARE(map->txtMap->toPlainText(), allCode());
+    QCOMPARE(map->picPic->findChild<PictureOverlay *>()->handles(),
+             QList<QRect>{QRect(QPoint(50, 26), QPoint(80, 36))});
+    QCOMPARE(map->picPic->drawingCount(), 3);
+    QCOMPARE(map->document().undoStack()->count(), 4);
+    QCOMPARE(map->document().undoStack()->undoText(), u"Move Areas"_s);
 }
 
 QTEST_MAIN(tst_Tools)
