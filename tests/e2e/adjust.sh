@@ -77,12 +77,7 @@ drag 30 10 32 10
 e2e_click "$wid" "$(cx 47)" "$(cy 27)" # chooses the third area
 e2e_key "$wid" Right
 
-e2e_key "$wid" ctrl+s
-saver=$(e2e_wait_window "Save As")
-e2e_focus "$saver"
-xdotool type --delay 20 "$E2E_DIR/skin.txt"
-xdotool key --clearmodifiers Tab Return
-e2e_window_gone "Save As"
+e2e_save_as "$wid" "$E2E_DIR/skin.txt"
 
 expected="$E2E_TMP/expected.txt"
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \

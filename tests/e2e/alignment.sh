@@ -73,12 +73,7 @@ open_alignment() {
 # Saves through File > Save into the named file and compares it with the two area lines.
 save_and_compare() {
     local file="$E2E_DIR/$1"
-    e2e_key "$wid" ctrl+s
-    saver=$(e2e_wait_window "Save As") # the map window takes input again
-    e2e_focus "$saver"
-    xdotool type --delay 20 "$file"
-    xdotool key --clearmodifiers Tab Return
-    e2e_window_gone "Save As"
+    e2e_save_as "$wid" "$file" # the map window takes input again
     printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
         ';Img SRC:"align.bmp" Made By:Skinner Jo' "$2" "$3" "" >"$E2E_TMP/expected.txt"
     e2e_until "$E2E_WAIT" cmp -s "$E2E_TMP/expected.txt" "$file" ||

@@ -57,12 +57,7 @@ xdotool mousemove --sync $((dx + 150)) $((dy + 110)) click 1
 e2e_name_area "score board"
 
 e2e_log "File > Save"
-e2e_key "$wid" ctrl+s
-saver=$(e2e_wait_window "Save As")
-e2e_focus "$saver"
-xdotool type --delay 20 "$E2E_DIR/skin.txt"
-xdotool key --clearmodifiers Tab Return
-e2e_window_gone "Save As"
+e2e_save_as "$wid" "$E2E_DIR/skin.txt"
 
 expected="$E2E_TMP/expected.txt"
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \

@@ -29,6 +29,7 @@
 #   e2e_move_to <wid> <x> <y>    move the pointer to client position x, y of the window
 #   e2e_click <wid> <x> <y> [button]  move there and click (button 1 left, 3 right)
 #   e2e_key <wid> <keys...>      focus the window and send keys (xdotool key syntax: ctrl+s)
+#   e2e_save_as <wid> <file>     File > Save by its key, the file typed over the proposed name
 #   e2e_close_window <wid>       ask the window to close as the user does: Alt+F4 under
 #                                openbox, otherwise a WM_DELETE_WINDOW message
 #   e2e_drop <wid> <x> <y> <file>  drop the file at client position x, y of the window from a
@@ -253,6 +254,16 @@ e2e_key() {
     shift
     e2e_focus "$wid"
     xdotool key --clearmodifiers "$@"
+}
+
+e2e_save_as() {
+    local saver
+    e2e_key "$1" ctrl+s
+    saver=$(e2e_wait_window "Save As")
+    e2e_focus "$saver"
+    xdotool type --delay 20 "$2"
+    xdotool key --clearmodifiers Tab Return
+    e2e_window_gone "Save As"
 }
 
 e2e_close_window() {

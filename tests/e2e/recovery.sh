@@ -25,16 +25,6 @@ map_window() {
     xdotool search --onlyvisible --name "^$E2E_TITLE" 2>/dev/null | head -n 1
 }
 
-save_as() {
-    e2e_key "$wid" ctrl+s
-    local saver
-    saver=$(e2e_wait_window "Save As")
-    e2e_focus "$saver"
-    xdotool type --delay 20 "$1"
-    xdotool key --clearmodifiers Tab Return
-    e2e_window_gone "Save As"
-}
-
 # Two areas, one of them reversed, and a line typed into the code pane below the skin code.
 make_map() {
     e2e_start
@@ -66,7 +56,7 @@ title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 e2e_log "the map made and saved"
 make_map
 e2e_until 10 title_is "$E2E_TITLE*" || e2e_fail "the title does not show unsaved work"
-save_as "$E2E_DIR/before.txt"
+e2e_save_as "$wid" "$E2E_DIR/before.txt"
 e2e_until 10 title_is "$E2E_TITLE - before.txt" || e2e_fail "the title does not name the saved file"
 no_recovery || e2e_fail "a saved map left its recovery file"
 e2e_key "$wid" ctrl+e
@@ -95,7 +85,7 @@ e2e_window_gone "$E2E_TITLE"
 wid=$(map_window)
 e2e_until 10 title_is "$E2E_TITLE*" || e2e_fail "the restored map is not marked unsaved"
 
-save_as "$E2E_DIR/after.txt"
+e2e_save_as "$wid" "$E2E_DIR/after.txt"
 e2e_until 10 cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" ||
     e2e_fail "the restored map saves differently: $(cmp "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" 2>&1 || true)
 $(od -c "$E2E_DIR/after.txt" 2>/dev/null | head -40)"

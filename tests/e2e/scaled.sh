@@ -40,17 +40,12 @@ draw_and_save() {
     e2e_click "$wid" "$1" "$2"
     e2e_move_to "$wid" $((($1 + $3) / 2)) $((($2 + $4) / 2))
     e2e_click "$wid" "$3" "$4"
-    local dialog saver
+    local dialog
     dialog=$(e2e_wait_window "New Area")
     e2e_focus "$dialog"
     xdotool key --clearmodifiers Return
     e2e_window_gone "New Area"
-    e2e_key "$wid" ctrl+s
-    saver=$(e2e_wait_window "Save As")
-    e2e_focus "$saver"
-    xdotool type --delay 20 "$5"
-    xdotool key --clearmodifiers Tab Return
-    e2e_window_gone "Save As"
+    e2e_save_as "$wid" "$5"
     e2e_until 10 test -s "$5" || e2e_fail "nothing saved to $5"
     e2e_key "$wid" ctrl+e
     e2e_wait_exit || e2e_fail "File > Exit did not end the program"

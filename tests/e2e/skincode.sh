@@ -44,12 +44,7 @@ xdotool key --clearmodifiers Return
 e2e_window_gone "New Area"
 
 e2e_log "File > Save"
-e2e_key "$map" ctrl+s
-saver=$(e2e_wait_window "Save As")
-e2e_focus "$saver"
-xdotool type --delay 20 "$out/resaved.txt"
-xdotool key --clearmodifiers Tab Return
-e2e_window_gone "Save As"
+e2e_save_as "$map" "$out/resaved.txt"
 skin_code "$E2E_TMP/expected.txt" ';Img SRC:"Skin.BMP" Made By:Skinner Jo' \
     "score board = (10,12,200,80)" "quit = (290,190,250.5,150)"
 e2e_until 10 cmp -s "$E2E_TMP/expected.txt" "$out/resaved.txt" ||
@@ -65,12 +60,7 @@ xdotool key --clearmodifiers Return
 e2e_window_gone "New Map"
 e2e_wait_window "$E2E_TITLE" >/dev/null
 
-e2e_key "$map" ctrl+s
-saver=$(e2e_wait_window "Save As")
-e2e_focus "$saver"
-xdotool type --delay 20 "$out/dropped.txt"
-xdotool key --clearmodifiers Tab Return
-e2e_window_gone "Save As"
+e2e_save_as "$map" "$out/dropped.txt"
 skin_code "$E2E_TMP/expected.txt" ';Img SRC:"Dropped.BMP" Made By:Dropper'
 e2e_until 10 cmp -s "$E2E_TMP/expected.txt" "$out/dropped.txt" ||
     e2e_fail "the dropped picture's skin code differs: $(od -c "$out/dropped.txt" | head -20)"
