@@ -15,13 +15,8 @@ e2e_wide_map_window
 # Small enough to show whole at 400%, so that it never scrolls.
 e2e_write_coordinate_bmp "$E2E_DIR/adjust.bmp" 60 40
 
-pixel_at() { # the picture pixel at client x, y, as "x y"
-    local ox oy r g b
-    read -r ox oy < <(e2e_client_origin "$wid")
-    read -r r g b < <(e2e_screen_colour $((ox + $1)) $((oy + $2)))
-    [ "$b" = 77 ] || e2e_fail "no picture at client $1, $2 (colour $r $g $b)"
-    echo "$r $g"
-}
+# The picture pixel shown at client x, y, as "x y".
+pixel_at() { e2e_coordinate_at "$wid" "$1" "$2"; }
 
 # Client positions of picture pixel x, y at the zoom shown: the middle of its block.
 zoom=1

@@ -19,6 +19,8 @@
 #                                pixel of a one-colour picture of that size lies on screen,
 #                                once it shows there whole
 #   e2e_screen_colour <x> <y>    print "r g b" of one screen pixel
+#   e2e_coordinate_at <wid> <x> <y>   print "x y": the pixel of a coordinate picture shown at
+#                                client position x, y of the window; fails off the picture
 #   e2e_write_screen_module      write $E2E_TMP/xscreen.py, for Python scripts there:
 #                                xscreen.grab(x, y, w, h) gives a rectangle of the screen as
 #                                bytes, 4 a pixel (blue, green, red, unused), and a row's length
@@ -184,4 +186,12 @@ _e2e_picture_at() {
 
 e2e_screen_colour() {
     _e2e_screen colour "$1" "$2"
+}
+
+e2e_coordinate_at() {
+    local ox oy r g b
+    read -r ox oy < <(e2e_client_origin "$1")
+    read -r r g b < <(e2e_screen_colour $((ox + $2)) $((oy + $3)))
+    [ "$b" = 77 ] || e2e_fail "no picture at client $2, $3 (colour $r $g $b)"
+    echo "$r $g"
 }

@@ -12,14 +12,8 @@ e2e_install "$1"
 e2e_wide_map_window
 e2e_write_coordinate_bmp "$E2E_DIR/zoom.bmp" 250 200
 
-# The picture pixel shown at client position x, y, as "x y".
-pixel_at() {
-    local ox oy r g b
-    read -r ox oy < <(e2e_client_origin "$wid")
-    read -r r g b < <(e2e_screen_colour $((ox + $1)) $((oy + $2)))
-    [ "$b" = 77 ] || e2e_fail "no picture at client $1, $2 (colour $r $g $b)"
-    echo "$r $g"
-}
+# The picture pixel shown at client x, y, as "x y".
+pixel_at() { e2e_coordinate_at "$wid" "$1" "$2"; }
 
 # Two presses at client positions, the pointer moving between them, the proposed name taken,
 # and the skin code saved to a file.
