@@ -8,7 +8,10 @@
 # Environment: BENCH_MOVES (1000), BENCH_ROUNDS (5), BENCH_SIDES ("600 6000"); BENCH_SCALE (1),
 # a whole QT_SCALE_FACTOR for the program and the floors, on a screen as many times larger;
 # BENCH_PERF, a folder: each pass over the program and the paint floor is also recorded there
-# with perf (linux-perf).
+# with perf (linux-perf); BENCH_PACES ("25 8 burst"); BENCH_GESTURE, what the program does on
+# the moves: band (a 61st area drawn), drag (one area dragged with the Adjust tool), hover
+# (the Draw tool over the areas, their name label) or hover-none (the same over the picture
+# right of them, wider than the pane: 6000 only). The floors always take the band's path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # A folder of its own: end-to-end runs beside this one tidy up after themselves in the usual place.
@@ -25,6 +28,16 @@ moves=${BENCH_MOVES:-1000}
 rounds=${BENCH_ROUNDS:-5}
 sides=${BENCH_SIDES:-600 6000}
 scale=${BENCH_SCALE:-1}
+paces=${BENCH_PACES:-25 8 burst}
+gesture=${BENCH_GESTURE:-band}
+# The path's start and the columns it bounces between, in picture pixels; drag starts inside
+# the area at 302..342 x 297..357, hover-none bounces right of the areas, which end at 574.
+case $gesture in
+band | hover) start_x=300 start_y=300 left=40 right=560 ;;
+drag) start_x=322 start_y=327 left=40 right=560 ;;
+hover-none) start_x=860 start_y=300 left=600 right=1120 ;;
+*) echo "BENCH_GESTURE: band, drag, hover or hover-none, not $gesture" >&2 && exit 2 ;;
+esac
 export QT_SCALE_FACTOR=$scale
 title="Varnok Plindar Maker"
 menu_bar=24
@@ -61,13 +74,15 @@ wait_idle() {
 }
 
 # The path: bouncing inside picture pixels 40..560 so the band grows and shrinks around the
-# first corner at 300, 300; with the origin of the picture on the screen.
-path_commands() { # path_commands <x0> <y0> <pause or empty>
-    awk -v n="$moves" -v x0="$1" -v y0="$2" -v pause="$3" -v s="$scale" 'BEGIN {
-        x = 300; y = 300; dx = 7; dy = 5
+# first corner at 300, 300; with the origin of the picture on the screen, and the start and
+# columns of the gesture for the program.
+path_commands() { # path_commands <x0> <y0> <pause or empty> [start x] [start y] [left] [right]
+    awk -v n="$moves" -v x0="$1" -v y0="$2" -v pause="$3" -v s="$scale" -v x="${4:-300}" \
+        -v y="${5:-300}" -v left="${6:-40}" -v right="${7:-560}" 'BEGIN {
+        dx = 7; dy = 5
         for (i = 0; i < n; i++) {
             x += dx; y += dy
-            if (x < 40 || x > 560) { dx = -dx; x += 2 * dx }
+            if (x < left || x > right) { dx = -dx; x += 2 * dx }
             if (y < 40 || y > 560) { dy = -dy; y += 2 * dy }
             printf " mousemove %d %d", x0 + s * x, y0 + s * y
             if (pause != "") printf " sleep %s", pause
@@ -77,9 +92,17 @@ path_commands() { # path_commands <x0> <y0> <pause or empty>
 
 # CPU ticks of the process and of the X server for one pass of the moves over a window.
 measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
+    local path=() sx=300 sy=300
+    if [ "$1" = "$program_pid" ]; then
+        path=("$start_x" "$start_y" "$left" "$right")
+        sx=$start_x sy=$start_y
+    fi
     xdotool windowraise "$2" >/dev/null 2>&1
     e2e_focus "$2"
-    xdotool mousemove $(($3 + 300 * scale)) $(($4 + 301 * scale))
+    xdotool mousemove $(($3 + sx * scale)) $(($4 + (sy + 1) * scale))
+    if [ "$1" = "$program_pid" ] && [ "$gesture" = drag ]; then
+        xdotool mousemove --sync $(($3 + sx * scale)) $(($4 + sy * scale)) mousedown 1
+    fi
     wait_idle "$1"
     local p0 x0 p1 x1 perf=""
     if [ -n "${6:-}" ]; then
@@ -90,10 +113,15 @@ measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
     p0=$(cpu "$1")
     x0=$(cpu "$xserver")
     # shellcheck disable=SC2046 # the commands are words on purpose
-    xdotool $(path_commands "$3" "$4" "$5")
+    xdotool $(path_commands "$3" "$4" "$5" "${path[@]}")
     wait_idle "$1"
     p1=$(cpu "$1")
     x1=$(cpu "$xserver")
+    if [ "$1" = "$program_pid" ] && [ "$gesture" = drag ]; then
+        # Released where it was pressed, the area is back in its place for the next round.
+        xdotool mousemove --sync $(($3 + sx * scale)) $(($4 + sy * scale)) mouseup 1
+        wait_idle "$1"
+    fi
     if [ -n "$perf" ]; then
         kill -INT "$perf"
         wait "$perf" || true
@@ -101,7 +129,8 @@ measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
     echo "$((p1 - p0)) $((x1 - x0))"
 }
 
-# The program with the picture open, 60 areas drawn with real presses and a 61st begun.
+# The program with the picture open, 60 areas drawn with real presses and then, for the band,
+# a 61st begun, for the drag, the Adjust tool chosen from the Edit menu.
 # Sets program_pid, program_wid and the picture's screen origin px0, py0.
 start_program() { # start_program <picture file name in the program's folder>
     cat >"$E2E_INI" <<'INI'
@@ -141,7 +170,10 @@ INI
         e2e_window_gone "New Area"
         e2e_focus "$program_wid"
     done
-    xdotool mousemove --sync $((px0 + 300 * scale)) $((py0 + 300 * scale)) click 1
+    case $gesture in
+    band) xdotool mousemove --sync $((px0 + 300 * scale)) $((py0 + 300 * scale)) click 1 ;;
+    drag) xdotool key --clearmodifiers alt+e j ;;
+    esac
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -150,6 +182,9 @@ per_move() { awk -v t="$1" -v ms="$tick_ms" -v n="$moves" 'BEGIN { printf "%.3f"
 results=$E2E_TMP/results
 : >"$results"
 for side in $sides; do
+    if [ "$gesture" = hover-none ] && [ "$side" -lt 1200 ]; then
+        e2e_fail "hover-none needs a picture larger than the pane, not $side"
+    fi
     e2e_install "$program"
     "$pattern" "$E2E_DIR/pattern$side.jpg" "$side" || e2e_fail "could not write the picture"
     e2e_log "$side x $side: 60 areas"
@@ -165,7 +200,7 @@ for side in $sides; do
     paint_wid=$(e2e_wait_window "Pointer paint floor" 30)
     read -r rx ry < <(e2e_client_origin "$paint_wid")
     for ((r = 1; r <= rounds; r++)); do
-        for pace in 25 8 burst; do
+        for pace in $paces; do
             pause=""
             [ "$pace" = burst ] || pause=0.0$(printf '%02d' "$pace")
             record=""
@@ -201,11 +236,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 echo
 echo "Pointer moves: $moves per pass, medians of $rounds alternating rounds, CPU ms per move," \
     "at scale $scale"
+[ "$gesture" = band ] || echo "The program: $gesture; the floors: band's path"
 format='%-6s %-6s %8s %8s %6s %8s %6s %8s %8s %6s\n'
 # shellcheck disable=SC2059 # one format for every row
 printf "$format" picture pace program floor ratio paint ratio "X prog" "X floor" ratio
 for side in $sides; do
-    for pace in 25 8 burst; do
+    for pace in $paces; do
         read -r p x f fx r _ < <(summary "$side" "$pace")
         # shellcheck disable=SC2059
         printf "$format" "$side" "$pace" "$p" "$f" "$(ratio "$p" "$f")" "$r" "$(ratio "$p" "$r")" \
@@ -215,7 +251,7 @@ done
 first=${sides%% *}
 last=${sides##* }
 if [ "$first" != "$last" ]; then
-    for pace in 25 8 burst; do
+    for pace in $paces; do
         read -r p1 x1 _ < <(summary "$first" "$pace")
         read -r p2 x2 _ < <(summary "$last" "$pace")
         printf '%s/%s at %-5s program %s, X server %s\n' "$last" "$first" "$pace" \
