@@ -19,11 +19,6 @@ QPoint pixelOf(QPointF picture)
     return {int(std::floor(picture.x())), int(std::floor(picture.y()))};
 }
 
-std::array<int, 4> numbers(const PixelCorners &c)
-{
-    return {c.x1, c.y1, c.x2, c.y2};
-}
-
 } // namespace
 
 PixelCorners AdjustTool::cornersOf(int area)
@@ -153,12 +148,12 @@ void AdjustTool::dragTo(QPoint delta)
         map.document().areasEdited();
         return;
     }
-    QList<std::pair<int, std::array<int, 4>>> edited;
+    QList<std::pair<int, PixelCorners>> edited;
     for (const auto &[area, corners] : std::as_const(startCorners)) {
         const PixelCorners to = dragging == Handle::Move
                                     ? moved(corners, delta)
                                     : resized(corners, dragging, delta, picture);
-        edited.append({area, numbers(to)});
+        edited.append({area, to});
     }
     map.document().setCorners(edited);
 }
@@ -212,7 +207,7 @@ void AdjustTool::nudge(const Nudge &step, bool held)
 {
     MapDocument &document = map.document();
     const QSize picture = map.picPic->picture().size();
-    QList<std::pair<int, std::array<int, 4>>> edited;
+    QList<std::pair<int, PixelCorners>> edited;
     QList<QRect> pixels;
     for (int area : document.chosen())
         pixels.append(cornersOf(area).pixels());
@@ -224,7 +219,7 @@ void AdjustTool::nudge(const Nudge &step, bool held)
                                     ? moved(from, delta)
                                     : resized(from, step.handle, delta, picture);
         if (to != from)
-            edited.append({area, numbers(to)});
+            edited.append({area, to});
     }
     if (edited.isEmpty())
         return;

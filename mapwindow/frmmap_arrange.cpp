@@ -177,12 +177,7 @@ void frmMap::arrangeChosen(ArrangeCommand command)
         // An area left where it is keeps its texts, decimals included.
         if (arranged[i] == corners[i])
             continue;
-        const std::array<QString, 4> texts = CornerTexts(arranged[i]);
-        auto &row = Rects[areas[i]];
-        row[Col::X1] = texts[0];
-        row[Col::Y1] = texts[1];
-        row[Col::X2] = texts[2];
-        row[Col::Y2] = texts[3];
+        WriteCorners(Rects[areas[i]], arranged[i]);
         moved = true;
     }
     if (!moved) {
@@ -224,11 +219,7 @@ void frmMap::mnuEditDuplicate_Click()
     QList<std::array<QString, RectColumns>> rows;
     for (qsizetype i = 0; i < areas.size(); ++i) {
         auto row = Rects[areas[i]];
-        const std::array<QString, 4> texts = CornerTexts(copies[i]);
-        row[Col::X1] = texts[0];
-        row[Col::Y1] = texts[1];
-        row[Col::X2] = texts[2];
-        row[Col::Y2] = texts[3];
+        WriteCorners(row, copies[i]);
         rows.append(row);
     }
     if (addAreas(rows, areas.size() == 1 ? u"Duplicate Area"_s : u"Duplicate Areas"_s))

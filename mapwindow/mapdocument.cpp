@@ -111,13 +111,11 @@ void MapDocument::commit(const QString &name, const MapRecord &before, Step step
     changed();
 }
 
-void MapDocument::setCorners(const QList<std::pair<int, std::array<int, 4>>> &corners)
+void MapDocument::setCorners(const QList<std::pair<int, PixelCorners>> &corners)
 {
-    for (const auto &[area, numbers] : corners) {
-        if (area < 1 || area > std::min<int>(RectCount, MaxRects))
-            continue;
-        for (int k = Col::X1; k <= Col::Y2; ++k)
-            Rects[area][k] = QString::number(numbers[k]);
+    for (const auto &[area, whole] : corners) {
+        if (area >= 1 && area <= std::min<int>(RectCount, MaxRects))
+            WriteCorners(Rects[area], whole);
     }
     areasEdited();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pixelcorners.h"
 #include "recovery.h"
 
 #include <QList>
@@ -44,7 +45,7 @@ public:
     void commit(const QString &name, const MapRecord &before, Step step = Step::Own);
     /// Sets the corners of areas to whole numbers (an edit on the picture), without a step of
     /// its own.
-    void setCorners(const QList<std::pair<int, std::array<int, 4>>> &corners);
+    void setCorners(const QList<std::pair<int, PixelCorners>> &corners);
     /// Puts the map back as it was recorded.
     void restore(const MapRecord &map);
     /// A new map is on show: no history, nothing unsaved, no recovery file; file is the skin

@@ -2,6 +2,7 @@
 
 #include "mapdata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,12 @@ PixelCorners RowCorners(int n)
 QRect PixelCorners::pixels() const
 {
     return {QPoint(left(), top()), QPoint(right(), bottom())};
+}
+
+void WriteCorners(std::array<QString, RectColumns> &row, const PixelCorners &corners)
+{
+    const std::array<QString, 4> texts = CornerTexts(corners);
+    std::copy(texts.begin(), texts.end(), row.begin() + Col::X1);
 }
 
 std::array<QString, 4> CornerTexts(const PixelCorners &corners)
