@@ -13,6 +13,8 @@
 #                                x2, y2 of the picture whose top-left pixel is at screen x0,
 #                                y0, the pointer moving between them; then the New Area
 #                                dialog, focused
+#   e2e_click_area <wid> <x1> <y1> <x2> <y2>   two presses at client positions of the window,
+#                                the pointer moving between them; New Area taken as proposed
 #   e2e_name_area <name>         the focused New Area dialog's hotspot text replaced with name,
 #                                typed key by key, and taken with Enter
 #   e2e_picture_origin <wid> <width> <height> <"r g b">   print "x y": where the top-left
@@ -95,6 +97,17 @@ e2e_press_area() {
     xdotool click 1
     dialog=$(e2e_wait_window "New Area")
     e2e_focus "$dialog"
+}
+
+e2e_click_area() {
+    local dialog
+    e2e_click "$1" "$2" "$3"
+    e2e_move_to "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
+    e2e_click "$1" "$4" "$5"
+    dialog=$(e2e_wait_window "New Area")
+    e2e_focus "$dialog"
+    xdotool key --clearmodifiers Return
+    e2e_window_gone "New Area"
 }
 
 e2e_name_area() {

@@ -18,14 +18,7 @@ pixel_at() { e2e_coordinate_at "$wid" "$1" "$2"; }
 # Two presses at client positions, the pointer moving between them, the proposed name taken,
 # and the skin code saved to a file.
 draw_and_save() {
-    e2e_click "$wid" "$1" "$2"
-    e2e_move_to "$wid" $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    e2e_click "$wid" "$3" "$4"
-    local dialog
-    dialog=$(e2e_wait_window "New Area")
-    e2e_focus "$dialog"
-    xdotool key --clearmodifiers Return
-    e2e_window_gone "New Area"
+    e2e_click_area "$wid" "$1" "$2" "$3" "$4"
     e2e_save_as "$wid" "$5"
     e2e_until 10 test -s "$5" || e2e_fail "nothing saved to $5"
 }
