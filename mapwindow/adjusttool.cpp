@@ -4,8 +4,11 @@
 #include "mapdata.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QUndoStack>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +64,14 @@ void AdjustTool::chooseNextUnder(const QList<int> &under)
     const QList<int> &chosen = document.chosen();
     const qsizetype at = chosen.size() == 1 ? under.indexOf(chosen.front() - 1) : -1;
     document.setChosen({under[(at + 1) % under.size()] + 1});
+    tellOverlaps(under.size());
+}
+
+void AdjustTool::tellOverlaps(qsizetype under)
+{
+    if (under > 1)
+        map.lblMap[0]->setText(
+            u"%1 areas lie under the pointer: press again to choose the next."_s.arg(under));
 }
 
 void AdjustTool::toggleChosen(const QList<int> &under)
@@ -92,6 +103,7 @@ void AdjustTool::press(const PointerEvent &event)
         return;
     }
 
+    steppable.clear();
     const auto [handleArea, handle] = chosenHandleAt(event.widget);
     if (handle != Handle::None && handle != Handle::Move) {
         dragging = handle;
@@ -107,6 +119,9 @@ void AdjustTool::press(const PointerEvent &event)
         }
         if (!document.chosen().contains(area))
             document.setChosen({area});
+        else if (handle == Handle::Move && document.chosen().size() == 1)
+            steppable = under;
+        tellOverlaps(under.size());
         dragging = Handle::Move;
         startCorners.clear();
         for (int chosen : document.chosen())
@@ -115,6 +130,7 @@ void AdjustTool::press(const PointerEvent &event)
     before = document.record();
     pressedPixel = pixelOf(event.picture);
     lastDelta = {};
+    pointerMoved = false;
 }
 
 void AdjustTool::move(const PointerEvent &event)
@@ -126,7 +142,9 @@ void AdjustTool::move(const PointerEvent &event)
             map.picPic->setCursor(shape);
         return;
     }
-    dragTo(pixelOf(event.picture) - pressedPixel);
+    const QPoint delta = pixelOf(event.picture) - pressedPixel;
+    pointerMoved = pointerMoved || !delta.isNull();
+    dragTo(delta);
 }
 
 void AdjustTool::dragTo(QPoint delta)
@@ -160,12 +178,27 @@ void AdjustTool::dragTo(QPoint delta)
 
 void AdjustTool::release(const PointerEvent &event)
 {
-    if (event.button == 1)
+    if (event.button != 1)
+        return;
+    // Let go where it was pressed, a press on the one chosen area takes the next one under it.
+    const QList<int> under = dragging != Handle::None && !pointerMoved ? steppable : QList<int>();
+    finish();
+    chooseNextUnder(under);
+}
+
+void AdjustTool::keyComing(const QKeyEvent *event)
+{
+    // A modifier alone belongs to a press or a key still to come; Escape gives the drag up.
+    static constexpr std::array kept{Qt::Key_Escape,  Qt::Key_Shift,  Qt::Key_Control,
+                                     Qt::Key_Alt,     Qt::Key_AltGr,  Qt::Key_Meta,
+                                     Qt::Key_Super_L, Qt::Key_Super_R};
+    if (dragging != Handle::None && std::find(kept.begin(), kept.end(), event->key()) == kept.end())
         finish();
 }
 
 void AdjustTool::finish()
 {
+    steppable.clear();
     if (dragging == Handle::None)
         return;
     const bool moving = dragging == Handle::Move;
@@ -229,9 +262,14 @@ void AdjustTool::nudge(const Nudge &step, bool held)
     const MapRecord start = document.record();
     document.setCorners(edited);
     document.rebuildCode();
-    const QString name = step.handle == Handle::Move     ? u"Move Areas"_s
-                         : document.chosen().size() == 1 ? u"Resize Area"_s
-                                                         : u"Resize Areas"_s;
+    // A run that moves and resizes is still one step, named for both.
+    const bool moves = step.handle == Handle::Move;
+    runMoves = (continues && runMoves) || moves;
+    runResizes = (continues && runResizes) || !moves;
+    const QString areas = document.chosen().size() == 1 ? u"Area"_s : u"Areas"_s;
+    const QString name = !runResizes ? u"Move Areas"_s
+                         : runMoves  ? u"Move and Resize "_s + areas
+                                     : u"Resize "_s + areas;
     document.commit(name, start,
                     continues ? MapDocument::Step::ContinuesRun : MapDocument::Step::StartsRun);
     sinceNudge.start();

@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class QWheelEvent;
 class TrySkinView;
 
 /// The caption of the map window and of its messages.
@@ -237,6 +238,9 @@ private:
     void txtMap_MouseMove();
     void picPic_ViewChanged();
     void picPic_ZoomWheel(int steps, QPointF position);
+    /// The plain wheel over the pane or a scroll bar: scrolls the picture (across only, over
+    /// the bottom bar); true when it was taken.
+    bool picMap_Wheel(QWheelEvent *event, bool acrossOnly);
 
     /// The step of the zoom shown.
     int zoomStep() const;
@@ -276,4 +280,5 @@ private:
     PictureTool *tool = nullptr;
     PictureOverlay *overlay = nullptr;
     QPointF pointerAt; // of the picture's last mouse event, in its own pixels
+    QPoint wheelRest;  // eighths of a degree times pixels, not yet scrolled
 };

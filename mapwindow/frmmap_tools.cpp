@@ -148,6 +148,11 @@ bool frmMap::pictureEvent(QEvent *event)
         // The picture reports picture pixels; a drag's distance is measured on the screen.
         pointerAt = static_cast<QMouseEvent *>(event)->position();
         return false;
+    case QEvent::ShortcutOverride:
+        // Sent before any key reaches a menu item, a shortcut or the picture itself.
+        if (adjusting())
+            adjustTool->keyComing(static_cast<QKeyEvent *>(event));
+        return false;
     case QEvent::KeyPress: {
         // This filter sees the keys before the picture would refuse them while disabled.
         if (!picPic->isEnabled())
