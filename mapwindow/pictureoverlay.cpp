@@ -20,6 +20,13 @@ namespace {
 
 constexpr qsizetype MaxLayouts = 256;
 
+// A scaled screen rounds a widget pixel's edges to device pixels its own way: the label's old
+// and new places repaint a pixel around them.
+QRect damageOf(const QRect &box)
+{
+    return box.isEmpty() ? box : box.adjusted(-1, -1, 1, 1);
+}
+
 ViewTransform viewOf(const QWidget *picture)
 {
     return static_cast<const PictureBox *>(picture)->shownZoom();
@@ -66,9 +73,9 @@ void PictureOverlay::placeLabel()
     const QRect box = labelRect();
     if (box == labelBox)
         return;
-    update(labelBox);
+    update(damageOf(labelBox));
     labelBox = box;
-    update(labelBox);
+    update(damageOf(labelBox));
 }
 
 void PictureOverlay::setLabel(int area, const QString &hotspot, const QRect &pixels)
@@ -91,7 +98,7 @@ void PictureOverlay::setLabel(int area, const QString &hotspot, const QRect &pix
     }
     labelLayout = *layout;
     // A new text repaints even where the label stays.
-    update(labelBox);
+    update(damageOf(labelBox));
     labelBox = {};
     placeLabel();
 }
@@ -115,9 +122,11 @@ void PictureOverlay::paintEvent(QPaintEvent *)
         }
     }
     if (!labelBox.isEmpty()) {
-        painter.fillRect(labelBox, palette().color(QPalette::ToolTipBase));
+        // The border is filled inside the box: a pen's line straddles its edge on a scaled
+        // screen and would leave half of it outside.
+        painter.fillRect(labelBox, palette().color(QPalette::ToolTipText));
+        painter.fillRect(labelBox.adjusted(1, 1, -1, -1), palette().color(QPalette::ToolTipBase));
         painter.setPen(palette().color(QPalette::ToolTipText));
-        painter.drawRect(labelBox.adjusted(0, 0, -1, -1));
         const QSizeF text = labelLayout.size();
         painter.drawStaticText(QPointF(labelBox.left() + (labelBox.width() - text.width()) / 2,
                                        labelBox.top() + (labelBox.height() - text.height()) / 2),

@@ -4,11 +4,13 @@
 #include "inifile.h"
 #include "mapdata.h"
 #include "mapdocument.h"
+#include "pictureoverlay.h"
 
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QtTest>
 
@@ -59,6 +61,32 @@ int FloorDiv(int a, int b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// The widget pixels of the map window that its picture and overlay repaint.
+class RepaintRecorder : public QObject
+{
+public:
+    RepaintRecorder(QWidget *map, const QList<QWidget *> &watched) : map(map)
+    {
+        for (QWidget *widget : watched)
+            widget->installEventFilter(this);
+    }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto *widget = static_cast<QWidget *>(watched);
+            painted += static_cast<QPaintEvent *>(event)->region().translated(
+                widget->mapTo(map, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *map;
+};
+
 double RatioOf(const char *name)
 {
     return QByteArray(name).toDouble();
@@ -82,6 +110,8 @@ private slots:
     void titleSaysZoomShown();
     void adjustChoosesAreaUnderPointer_data();
     void adjustChoosesAreaUnderPointer();
+    void hoverLabelLeavesNoTrail_data();
+    void hoverLabelLeavesNoTrail();
 
 private:
     void putOnScreen(double ratio);
@@ -381,6 +411,60 @@ void tst_DevicePixels::adjustChoosesAreaUnderPointer()
     QCOMPARE(map->document().chosen(), QList<int>{1});
     pressAt({110, 90});
     QVERIFY(map->document().chosen().isEmpty());
+}
+
+void tst_DevicePixels::hoverLabelLeavesNoTrail_data()
+{
+    QTest::addColumn<double>("ratio");
+    for (const char *name : {"1", "1.25", "1.5", "2", "3"})
+        QTest::newRow(name) << RatioOf(name);
+}
+
+void tst_DevicePixels::hoverLabelLeavesNoTrail()
+{
+    QFETCH(double, ratio);
+    putOnScreen(ratio);
+    zoomTo(ViewTransform());
+    Rects[1] = {u"60"_s, u"60"_s, u"120"_s, u"100"_s, {}, {}, u"main"_s, {}, {}};
+    Rects[2] = {u"150"_s, u"130"_s, u"230"_s, u"180"_s, {}, {}, u"quit"_s, {}, {}};
+    RectCount = 2;
+    map->document().areasEdited();
+    map->mnuEditAdjustAreas->trigger();
+
+    auto *overlay = map->picPic->findChild<PictureOverlay *>();
+    const QImage before = grabMap();
+    const auto deviceOf = [&](QPoint pixel) { return BlockOf(before, pixel).first.center(); };
+    sendAt(QEvent::MouseMove, deviceOf({80, 80}));
+    QCOMPARE(overlay->label(), u"1 main"_s);
+    const QImage labelled = grabMap();
+
+    const auto flush = [&] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(map->windowHandle(), &request);
+    };
+    sendAt(QEvent::MouseButtonPress, deviceOf({80, 80}));
+    sendAt(QEvent::MouseButtonRelease, deviceOf({80, 80}));
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    QCOMPARE(overlay->label(), u"1 main"_s);
+    flush();
+    RepaintRecorder recorder(map, {map->picPic, overlay});
+    sendAt(QEvent::MouseMove, deviceOf({200, 150}));
+    QCOMPARE(overlay->label(), u"2 quit"_s);
+    flush();
+
+    // Every device pixel the first label painted is painted again: none is left behind.
+    // Above the handles of area 1, which the press brings.
+    const QRect clear = BlockOf(before, {70, 55}).first;
+    int left = 0;
+    for (int y = 0; y < clear.top(); ++y) {
+        for (int x = 0; x < labelled.width(); ++x) {
+            const QPoint widget(int(std::floor((x + 0.5) / ratio)),
+                                int(std::floor((y + 0.5) / ratio)));
+            if (labelled.pixel(x, y) != before.pixel(x, y) && !recorder.painted.contains(widget))
+                ++left;
+        }
+    }
+    QCOMPARE(left, 0);
 }
 
 QTEST_MAIN(tst_DevicePixels)
