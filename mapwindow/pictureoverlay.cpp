@@ -27,19 +27,25 @@ QRect damageOf(const QRect &box)
     return box.isEmpty() ? box : box.adjusted(-1, -1, 1, 1);
 }
 
+const PictureBox *surfaceOf(const QWidget *picture)
+{
+    return static_cast<const PictureBox *>(picture);
+}
+
 ViewTransform viewOf(const QWidget *picture)
 {
-    return static_cast<const PictureBox *>(picture)->shownZoom();
+    return surfaceOf(picture)->shownZoom();
 }
 
 } // namespace
 
-QRect PictureOverlay::handlesBounds(const QRect &area) const
+QRegion PictureOverlay::handlesBounds(const QRect &area) const
 {
+    const PictureBox *surface = surfaceOf(picture);
     QRect bounds;
-    for (const QRect &handle : handleRects(area, viewOf(picture)))
+    for (const QRect &handle : handleRects(area, surface->deviceZoom(), surface->handleSide()))
         bounds |= handle;
-    return bounds.adjusted(-1, -1, 1, 1);
+    return surface->widgetRegion(bounds.adjusted(-1, -1, 1, 1));
 }
 
 void PictureOverlay::setHandles(const QList<QRect> &areas)
@@ -113,13 +119,20 @@ void PictureOverlay::viewChanged()
 void PictureOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const ViewTransform view = viewOf(picture);
-    for (const QRect &area : std::as_const(handleAreas)) {
-        for (const QRect &handle : handleRects(area, view)) {
-            painter.fillRect(handle, Qt::white);
-            painter.setPen(Qt::black);
-            painter.drawRect(handle.adjusted(0, 0, -1, -1));
+    if (!handleAreas.isEmpty()) {
+        // In device pixels, as the picture paints the outlines and finds the handle pressed.
+        const PictureBox *surface = surfaceOf(picture);
+        const int side = surface->handleSide();
+        const int line = surface->lineWidth();
+        painter.save();
+        PictureBox::paintOnDevice(painter);
+        for (const QRect &area : std::as_const(handleAreas)) {
+            for (const QRect &handle : handleRects(area, surface->deviceZoom(), side)) {
+                painter.fillRect(handle, Qt::black);
+                painter.fillRect(handle.adjusted(line, line, -line, -line), Qt::white);
+            }
         }
+        painter.restore();
     }
     if (!labelBox.isEmpty()) {
         // The border is filled inside the box: a pen's line straddles its edge on a scaled
