@@ -563,6 +563,7 @@ void tst_DevicePixels::hoverLabelLeavesNoTrail()
     QCOMPARE(overlay->label(), u"1 main"_s);
     const QImage labelled = grabMap();
 
+    // The window repaints what is due at once, as it would at its next frame.
     const auto flush = [&] {
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(map->windowHandle(), &request);
@@ -577,8 +578,8 @@ void tst_DevicePixels::hoverLabelLeavesNoTrail()
     QCOMPARE(overlay->label(), u"2 quit"_s);
     flush();
 
-    // Every device pixel the first label painted is painted again: none is left behind.
-    // Above the handles of area 1, which the press brings.
+    // Every device pixel that the first label painted, above the handles that the press
+    // brought, is painted again: none is left behind.
     const QRect clear = BlockOf(before, {70, 55}).first;
     int left = 0;
     for (int y = 0; y < clear.top(); ++y) {
