@@ -37,22 +37,24 @@ QList<QRect> AdjustTool::allPixels()
     return pixels;
 }
 
-std::pair<int, Handle> AdjustTool::chosenHandleAt(QPointF widget) const
+std::pair<int, Handle> AdjustTool::chosenHandleAt(QPoint device) const
 {
     const QList<int> &chosen = map.document().chosen();
+    const PictureBox *picture = map.picPic;
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
-        const Handle handle = handleAt(cornersOf(*it).pixels(), widget, map.picPic->shownZoom());
+        const Handle handle = handleAt(cornersOf(*it).pixels(), QPointF(device),
+                                       picture->deviceZoom(), picture->handleSide());
         if (handle != Handle::None)
             return {*it, handle};
     }
     return {0, Handle::None};
 }
 
-Qt::CursorShape AdjustTool::cursorAt(QPointF widget) const
+Qt::CursorShape AdjustTool::cursorAt(QPoint device) const
 {
     if (dragging != Handle::None)
         return handleCursor(dragging);
-    return handleCursor(chosenHandleAt(widget).second);
+    return handleCursor(chosenHandleAt(device).second);
 }
 
 void AdjustTool::chooseNextUnder(const QList<int> &under)
@@ -91,7 +93,7 @@ void AdjustTool::press(const PointerEvent &event)
     if (event.button != 1 || dragging != Handle::None)
         return;
     MapDocument &document = map.document();
-    const QList<int> under = areasAt(allPixels(), event.widget, map.picPic->shownZoom());
+    const QList<int> under = areasAt(allPixels(), QPointF(event.device), map.picPic->deviceZoom());
     const bool ctrl = event.shift & 2;
     const bool alt = event.shift & 4;
     if (alt) {
@@ -104,7 +106,7 @@ void AdjustTool::press(const PointerEvent &event)
     }
 
     steppable.clear();
-    const auto [handleArea, handle] = chosenHandleAt(event.widget);
+    const auto [handleArea, handle] = chosenHandleAt(event.device);
     if (handle != Handle::None && handle != Handle::Move) {
         dragging = handle;
         draggedArea = handleArea;
@@ -137,7 +139,7 @@ void AdjustTool::move(const PointerEvent &event)
 {
     if (dragging == Handle::None) {
         // Setting the same shape again still tells the platform, on every move.
-        if (const Qt::CursorShape shape = cursorAt(event.widget);
+        if (const Qt::CursorShape shape = cursorAt(event.device);
             shape != map.picPic->cursor().shape())
             map.picPic->setCursor(shape);
         return;

@@ -29,14 +29,14 @@ public:
 
     /// The pointer's shape over a widget position: a handle's arrows, the moving cross over
     /// a chosen area, or the picture's own.
-    Qt::CursorShape cursorAt(QPointF widget) const;
+    Qt::CursorShape cursorAt(QPoint device) const;
 
 private:
     /// Each area's corners as drawn, in whole picture pixels.
     static PixelCorners cornersOf(int area);
     static QList<QRect> allPixels();
     /// The chosen area and its handle under a widget position, the later chosen first.
-    std::pair<int, Handle> chosenHandleAt(QPointF widget) const;
+    std::pair<int, Handle> chosenHandleAt(QPoint device) const;
     /// A second press or Alt+press: the next of the areas under the pointer (indexes,
     /// smallest first) is chosen.
     void chooseNextUnder(const QList<int> &under);

@@ -201,7 +201,7 @@ private:
     void chooseTool(PictureTool *chosen);
     bool adjusting() const;
     /// The number and hotspot name of the area under a picture surface position, beside it.
-    void showHover(QPointF widget);
+    void showHover(QPoint device);
     void pictureDown(int button, int shift, float x, float y);
     void pictureMove(int button, int shift, float x, float y);
     void pictureUp(int button, int shift, float x, float y);
@@ -279,6 +279,7 @@ private:
     AdjustTool *adjustTool = nullptr;
     PictureTool *tool = nullptr;
     PictureOverlay *overlay = nullptr;
-    QPointF pointerAt; // of the picture's last mouse event, in its own pixels
-    QPoint wheelRest;  // eighths of a degree times pixels, not yet scrolled
+    QPointF pointerAt;    // of the picture's last mouse event, in its own pixels
+    QPoint pointerDevice; // and the device pixel under it, as the picture counts them
+    QPoint wheelRest;     // eighths of a degree times pixels, not yet scrolled
 };

@@ -104,7 +104,7 @@ void frmMap::showChoice()
     picPic->setMarks(marks, RectColor);
 }
 
-void frmMap::showHover(QPointF widget)
+void frmMap::showHover(QPoint device)
 {
     QList<QRect> pixels;
     const int count = std::min<int>(RectCount, MaxRects);
@@ -112,7 +112,7 @@ void frmMap::showHover(QPointF widget)
         for (int area = 1; area <= count; ++area)
             pixels.append(RowCorners(area).pixels());
     }
-    const QList<int> under = areasAt(pixels, widget, picPic->shownZoom());
+    const QList<int> under = areasAt(pixels, QPointF(device), picPic->deviceZoom());
     if (under.isEmpty())
         overlay->setLabel(0, {}, {});
     else
@@ -123,19 +123,19 @@ void frmMap::showHover(QPointF widget)
 void frmMap::pictureDown(int button, int shift, float x, float y)
 {
     overlay->setLabel(0, {}, {});
-    tool->press({button, shift, QPointF(x, y), pointerAt});
+    tool->press({button, shift, QPointF(x, y), pointerAt, pointerDevice});
 }
 
 void frmMap::pictureMove(int button, int shift, float x, float y)
 {
-    tool->move({button, shift, QPointF(x, y), pointerAt});
-    showHover(pointerAt);
+    tool->move({button, shift, QPointF(x, y), pointerAt, pointerDevice});
+    showHover(pointerDevice);
 }
 
 void frmMap::pictureUp(int button, int shift, float x, float y)
 {
-    tool->release({button, shift, QPointF(x, y), pointerAt});
-    showHover(pointerAt);
+    tool->release({button, shift, QPointF(x, y), pointerAt, pointerDevice});
+    showHover(pointerDevice);
 }
 
 bool frmMap::pictureEvent(QEvent *event)
@@ -144,10 +144,13 @@ bool frmMap::pictureEvent(QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         // The picture reports picture pixels; a drag's distance is measured on the screen.
-        pointerAt = static_cast<QMouseEvent *>(event)->position();
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        pointerAt = mouse->position();
+        pointerDevice = picPic->pointerOf(mouse).device;
         return false;
+    }
     case QEvent::ShortcutOverride:
         // Sent before any key reaches a menu item, a shortcut or the picture itself.
         if (adjusting())
