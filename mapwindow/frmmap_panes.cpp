@@ -21,6 +21,7 @@ void frmMap::createPaneKeys(QMenu *mnuview)
         connect(action, &QAction::triggered, this, [this, by] { cyclePanes(by); });
         return action;
     };
+    mnuview->addSeparator();
     mnuViewNextPane = item("mnuViewNextPane", u"&Next Pane"_s, Qt::Key_F6, 1);
     mnuViewPreviousPane =
         item("mnuViewPreviousPane", u"Pre&vious Pane"_s, Qt::SHIFT | Qt::Key_F6, -1);
