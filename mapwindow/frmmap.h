@@ -91,6 +91,8 @@ public:
     QAction *mnuViewActualSize = nullptr;
     QAction *mnuViewFitPicture = nullptr;
     QAction *mnuViewPixelGrid = nullptr;
+    QAction *mnuViewNextPane = nullptr; // F6 and Shift+F6: the focus to the next pane
+    QAction *mnuViewPreviousPane = nullptr;
 
     // View variables
     bool Vertical = false;
@@ -229,6 +231,9 @@ private:
     /// After a save, once: how many findings the map has.
     void sayFindingsAfterSave();
     void createTrySkin(QMenu *mnuview);
+    void createPaneKeys(QMenu *mnuview);
+    /// Moves the focus by steps through the picture, the code pane and the area list.
+    void cyclePanes(int by);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();

@@ -57,14 +57,24 @@ void frmMap::createTools(QMenu *mnuEdit)
     auto *strip = new QHBoxLayout(picToolBar);
     strip->setContentsMargins(2, 1, 2, 1);
     strip->setSpacing(2);
+    // Screen readers meet the two tools as a pair of radio buttons in a group of their own.
+    auto *grpTools = new QWidget(picToolBar);
+    grpTools->setObjectName(u"grpTools"_s);
+    toolkit::announceAs(grpTools, QAccessible::Grouping);
+    grpTools->setAccessibleName(u"Tools"_s);
+    auto *pair = new QHBoxLayout(grpTools);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(strip->spacing());
+    strip->addWidget(grpTools);
     for (QAction *action : {mnuEditDrawAreas, mnuEditAdjustAreas}) {
-        auto *button = new QToolButton(picToolBar);
+        auto *button = new QToolButton(grpTools);
         button->setObjectName(action->objectName().replace(u"mnuEdit"_s, u"cmd"_s));
+        toolkit::announceAs(button, QAccessible::RadioButton);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        strip->addWidget(button);
+        pair->addWidget(button);
     }
     strip->addStretch();
 
