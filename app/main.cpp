@@ -46,7 +46,13 @@ int main(int argc, char *argv[])
                      [](QSessionManager &) { endSession(); });
     if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         auto *termination = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(termination, &QSocketNotifier::activated, endSession);
+        QObject::connect(termination, &QSocketNotifier::activated, [] {
+            // Emptied, or the notifier would fire again at once, for ever.
+            char bytes[16];
+            while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            endSession();
+        });
         struct sigaction action = {};
         action.sa_handler = onTermination;
         ::sigaction(SIGTERM, &action, nullptr);
@@ -59,6 +65,9 @@ int main(int argc, char *argv[])
     frmMap &map = Form<frmMap>();
     map.show();
     map.offerRecovery();
+    // The session may have ended while the offer was up, before the application's loop runs.
+    if (ProgramEnded())
+        return 0;
     // Once the window is up, so that any message about the file stands over it.
     if (!file.isEmpty())
         QTimer::singleShot(0, &map, [&map, file] { map.openPath(file); });

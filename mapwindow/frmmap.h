@@ -275,6 +275,7 @@ private:
     /// the program's folder for a portable copy, else the user's Pictures folder.
     static QString pictureFolder();
     bool recoveryFailureShown = false;
+    bool recoveryUnanswered = false; // while the start-up offer waits for its answers
 
     std::int32_t colorBeforeArea = 0;
     MapDocument *doc = nullptr;

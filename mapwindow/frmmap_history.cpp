@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +89,8 @@ void frmMap::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const bool keepWork = !asking && doc->hasUnsavedChanges();
+    // A recovery file not yet answered for is work too, kept for the next start.
+    const bool keepWork = !asking && (doc->hasUnsavedChanges() || recoveryUnanswered);
     VbForm::closeEvent(event);
     if (event->isAccepted() && !keepWork)
         RemoveRecovery(RecoveryFolder());
@@ -132,7 +134,12 @@ void frmMap::offerRecovery()
                                  ? u"Restore the unsaved map from %1?"_s.arg(when)
                                  : u"Restore the unsaved map of %1 from %2?"_s.arg(
                                        QDir::toNativeSeparators(picturePath), when);
-    if (QMessageBox::question(this, ProgramName, question) != QMessageBox::Yes) {
+    const QScopedValueRollback unanswered(recoveryUnanswered, true);
+    const QMessageBox::StandardButton answer = QMessageBox::question(this, ProgramName, question);
+    // A session that ended meanwhile gave no answer.
+    if (ProgramEnded())
+        return;
+    if (answer != QMessageBox::Yes) {
         RemoveRecovery(folder);
         return;
     }

@@ -188,11 +188,11 @@ private slots:
     void unreadableFile()
     {
         QFETCH(bool, folder);
+        const Unprivileged user(dir->path());
+        QVERIFY(::geteuid() != 0);
         if (folder) {
             QVERIFY(QDir(dir->path()).mkdir(u"mapconfig.ini"_s));
         } else {
-            if (::geteuid() == 0)
-                QSKIP("root reads any file");
             store(path, "[form]\r\nk=v\r\n"_ba);
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
@@ -378,8 +378,8 @@ private slots:
 
     void readOnlyFileNotReplaced()
     {
-        if (::geteuid() == 0)
-            QSKIP("root may write any file");
+        const Unprivileged user(dir->path());
+        QVERIFY(::geteuid() != 0);
         const QByteArray old = "[form]\r\nvertical=False\r\n"_ba;
         store(path, old);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));

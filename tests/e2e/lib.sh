@@ -117,6 +117,11 @@ e2e_start_x() {
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     e2e_log "X server on $DISPLAY"
+    # At the first key sent through XTEST the server switches its keyboard to the XTEST device
+    # and tells every client that the keyboard changed; openbox then grabs its bindings anew,
+    # one by one, and a key that comes meanwhile passes it by (an Alt+F4 reached the program
+    # as two plain keys). A first key while no client listens makes that switch beforehand.
+    xdotool key shift || e2e_fail "xdotool sent no key to $DISPLAY"
     if [ "${1:-}" = wm ]; then
         local rc="$XDG_CONFIG_HOME/openbox/rc.xml"
         mkdir -p "$(dirname "$rc")"

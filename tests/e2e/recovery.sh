@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A map is never lost to a crash. The same map is made twice with the mouse and keys: the first
 # time it is saved, the second time the program is killed with SIGKILL before any save. The
-# next start offers the map back; restored and saved, it matches the first save byte for byte.
+# next start offers the map back; SIGTERM while it asks ends the program at once and keeps the
+# map for the start after; restored and saved, it matches the first save byte for byte.
 # Usage: recovery.sh <program>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -69,9 +70,19 @@ e2e_until 10 has_recovery_with "typed by hand" || e2e_fail "no recovery file aft
 kill -9 "$E2E_PID"
 wait "$E2E_PID" 2>/dev/null || true
 
+two_windows() { [ "$(xdotool search --onlyvisible --name "^$E2E_TITLE\$" 2>/dev/null | wc -l)" -ge 2 ]; }
+
+e2e_log "SIGTERM while the next start offers it back"
+e2e_start
+e2e_until 10 two_windows || e2e_fail "no offer to restore the map"
+kill -TERM "$E2E_PID"
+status=0
+e2e_wait_exit || status=$?
+[ "$status" -eq 0 ] || e2e_fail "the program did not end at SIGTERM during the offer (status $status)"
+has_recovery_with "typed by hand" || e2e_fail "SIGTERM during the offer lost the recovery file"
+
 e2e_log "the next start offers it back"
 e2e_start
-two_windows() { [ "$(xdotool search --onlyvisible --name "^$E2E_TITLE\$" 2>/dev/null | wc -l)" -ge 2 ]; }
 e2e_until 10 two_windows || e2e_fail "no offer to restore the map"
 question=""
 for id in $(xdotool search --onlyvisible --name "^$E2E_TITLE\$"); do

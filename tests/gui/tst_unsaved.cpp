@@ -264,6 +264,11 @@ void tst_Unsaved::recoveryOffered_data()
         << u"gone.bmp"_s << QByteArray() << QStringList{u"Yes"_s, u"Yes"_s} << true << true;
     QTest::newRow("picture gone, kept for later")
         << u"gone.bmp"_s << QByteArray() << QStringList{u"Yes"_s, u"No"_s} << false << true;
+    // "End": the session ends while the question is up, as a logout or SIGTERM ends it.
+    QTest::newRow("session ended at the offer")
+        << u"bg.bmp"_s << QByteArray() << QStringList{u"End"_s} << false << true;
+    QTest::newRow("picture gone, session ended")
+        << u"gone.bmp"_s << QByteArray() << QStringList{u"Yes"_s, u"End"_s} << false << true;
     QTest::newRow("empty") << QString() << QByteArray() << ok << false << false;
     QTest::newRow("cut short") << QString() << whole.first(whole.size() - 3) << ok << false
                                << false;
@@ -313,10 +318,18 @@ void tst_Unsaved::recoveryOffered()
     }
 
     ModalAnswers modal;
-    for (const QString &answer : std::as_const(answers))
+    for (const QString &answer : std::as_const(answers)) {
+        if (answer == u"End") {
+            modal.then<QMessageBox>([this, &modal](QMessageBox *box) {
+                modal.messages << box->text();
+                map->close();
+            });
+            continue;
+        }
         modal.press(answer == u"Yes"  ? QMessageBox::Yes
                     : answer == u"No" ? QMessageBox::No
                                       : QMessageBox::Ok);
+    }
     map->offerRecovery();
     QTRY_VERIFY(!modal.pending());
     QVERIFY(modal.unexpected.isEmpty());
@@ -354,6 +367,7 @@ void tst_Unsaved::recoveryOffered()
         QVERIFY(MapShot::now() == before);
     }
     QCOMPARE(HasRecovery(RecoveryFolder()), fileKept);
+    QCOMPARE(ProgramEnded(), answers.contains(u"End"_s));
     // What was moved aside is not reported again at the next start.
     if (!isMap) {
         ModalAnswers again;

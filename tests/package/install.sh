@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# cmake --install into a temporary prefix: the exact file list, icons of the sizes their
-# folders name, and the desktop entry and AppStream data checked by the tools made for them.
-# Exits 77 (skipped) after the other checks when a validator is not installed.
-# Usage: install.sh <build folder> <application id> <version>
+# The README's Install roads, word for word, on a copy of the source tree as a fresh clone has
+# it: the program target alone, then cmake --install into ~/.local and, as sudo does, into
+# /usr/local (under DESTDIR here), then cpack, which makes the package the README names
+# without building a test. In the installed tree: the exact file list, icons of the sizes
+# their folders name, and the desktop entry and AppStream data checked by the tools made for
+# them. Exits 77 (skipped) after the other checks when a validator is not installed.
+# Usage: install.sh <source folder> <application id> <version>
 set -euo pipefail
-build=$1 id=$2 version=$3
+source=$1 id=$2 version=$3
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plindar-install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -12,11 +15,38 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || {
-    cat "$tmp/install.log" >&2
-    fail "cmake --install failed"
+build_road='cmake -S . -B build -DPLINDAR_BENCHMARKS=OFF && cmake --build build --target plindar-maker'
+user_road='cmake --install build --prefix ~/.local'
+system_road='cmake --install build'
+package_road='cd build && cpack -G DEB'
+deb=plindar-maker_$version-1_amd64.deb
+for command in "$build_road" "sudo $system_road" "$user_road" "$package_road && sudo apt install ./$deb"; do
+    grep -qF -- "$command" "$source/README.md" || fail "README.md no longer says: $command"
+done
+
+# Every build folder holds a CMakeCache.txt; none of them is part of the tree.
+mkdir "$tmp/tree" "$tmp/home"
+tar -C "$source" --exclude-vcs --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$tmp/tree" -xf -
+cd "$tmp/tree"
+export HOME=$tmp/home
+road() { # road <command>: runs it as the README gives it, failing the test with its output
+    (eval "$1") >"$tmp/road.log" 2>&1 || {
+        cat "$tmp/road.log" >&2
+        fail "$1"
+    }
 }
-cd "$tmp/prefix"
+road "$build_road"
+road "$user_road"
+(export DESTDIR=$tmp/root && road "$system_road")
+road "$package_road"
+[ -f "build/plindar-maker_$version-1_$(dpkg --print-architecture).deb" ] ||
+    fail "cpack made no $deb: $(ls build/*.deb 2>/dev/null)"
+built=$(find build/tests -type f -executable)
+[ -z "$built" ] || fail "the package road built the tests:"$'\n'"$built"
+
+[ "$(find "$tmp/root/usr/local" -printf '%P %m\n' | sort)" = "$(find ~/.local -printf '%P %m\n' | sort)" ] ||
+    fail "cmake --install puts other files into /usr/local than into ~/.local"
+cd ~/.local
 
 expected="bin/plindar-maker
 share/applications/$id.desktop
