@@ -46,6 +46,8 @@ public:
 
     /// Draws the outline of every area in RectColor.
     void ShowRects();
+    /// Writes the coordinate read-out, kept wholly inside the status strip as it grows.
+    void showReadout(const QString &text);
     /// Shows the chosen areas on the picture: their handles while adjusting, else marks while
     /// the area list shows them.
     void showChoice();

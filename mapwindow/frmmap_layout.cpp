@@ -21,6 +21,7 @@ constexpr int StatusStripHeight = 18;
 constexpr int SplitterThickness = 4;
 constexpr int PortraitLimit = 40;
 constexpr int LandscapeLimit = 80;
+constexpr int ReadoutMargin = 4; // pixels between the read-out and the strip's right end
 
 } // namespace
 
@@ -206,8 +207,22 @@ void frmMap::Form_Resize()
     SizeControls();
     SetScrollBars();
     lblMap[1]->adjustSize();
-    lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
+    lblMap[1]->move(client->width() - lblMap[1]->width() - ReadoutMargin, lblMap[1]->y());
     placeFindings();
+}
+
+void frmMap::showReadout(const QString &text)
+{
+    auto *readout = static_cast<ReadoutLabel *>(lblMap[1]);
+    readout->setReadout(text);
+    // A resize sets the left edge for the text of that moment; a longer one would run off the
+    // strip's end, so it moves left as far as it grew. Wider than the strip, it still ends there:
+    // the band being drawn is written last.
+    const int right = client->width() - ReadoutMargin;
+    if (readout->x() + readout->width() > right) {
+        readout->move(right - readout->width(), readout->y());
+        placeFindings();
+    }
 }
 
 void frmMap::limitSplitter()
@@ -318,7 +333,7 @@ bool frmMap::eventFilter(QObject *watched, QEvent *event)
             label->adjustSize();
         // Against the right end, as a resize places it: the read-out may have grown meanwhile.
         if (type == QEvent::Show)
-            lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
+            lblMap[1]->move(client->width() - lblMap[1]->width() - ReadoutMargin, lblMap[1]->y());
     }
     return VbForm::eventFilter(watched, event);
 }

@@ -204,17 +204,29 @@ void tst_Drawing::readout_data()
     QTest::addColumn<QPoint>("corner1");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("smallest");
 
     QTest::newRow("with a last area")
         << QStringList{u"10"_s, u"20"_s, u"110"_s, u"70"_s} << QPoint(200, 50) << QPoint(260, 95)
-        << u"(10, 20 : 110, 70 : 100, 50) - (200, 50 : 260, 95 : 60, 45)"_s;
+        << u"(10, 20 : 110, 70 : 100, 50) - (200, 50 : 260, 95 : 60, 45)"_s << false;
     QTest::newRow("no area") << QStringList() << QPoint(200, 50) << QPoint(260, 95)
-                             << u"(200, 50 : 260, 95 : 60, 45)"_s;
+                             << u"(200, 50 : 260, 95 : 60, 45)"_s << false;
     QTest::newRow("drawn up-left") << QStringList() << QPoint(200, 50) << QPoint(150, 30)
-                                   << u"(200, 50 : 150, 30 : -50, -20)"_s;
+                                   << u"(200, 50 : 150, 30 : -50, -20)"_s << false;
     QTest::newRow("last area reversed and fractional")
         << QStringList{u"110"_s, u"70"_s, u"10.5"_s, u"20.25"_s} << QPoint(1, 1) << QPoint(1, 1)
-        << u"(110, 70 : 10.5, 20.25 : -99.5, -49.75) - (1, 1 : 1, 1 : 0, 0)"_s;
+        << u"(110, 70 : 10.5, 20.25 : -99.5, -49.75) - (1, 1 : 1, 1 : 0, 0)"_s << false;
+    QTest::newRow("smallest window, with a last area")
+        << QStringList{u"110"_s, u"70"_s, u"10.5"_s, u"20.25"_s} << QPoint(299, 199) << QPoint(0, 0)
+        << u"(110, 70 : 10.5, 20.25 : -99.5, -49.75) - (299, 199 : 0, 0 : -299, -199)"_s << true;
+    // Wider than the strip: the band being drawn, written last, shows.
+    QTest::newRow("smallest window, wider than the strip")
+        << QStringList{u"1000.125"_s, u"2000.125"_s, u"11000.5"_s, u"20700.25"_s}
+        << QPoint(299, 199) << QPoint(0, 0)
+        << u"(1000.125, 2000.125 : 11000.5, 20700.25 : 10000.375, 18700.125) - (299, 199 : 0, 0 : -299, -199)"_s
+        << true;
+    QTest::newRow("smallest window, no area") << QStringList() << QPoint(200, 50) << QPoint(260, 95)
+                                              << u"(200, 50 : 260, 95 : 60, 45)"_s << true;
 }
 
 void tst_Drawing::readout()
@@ -223,7 +235,14 @@ void tst_Drawing::readout()
     QFETCH(QPoint, corner1);
     QFETCH(QPoint, pointer);
     QFETCH(QString, expected);
+    QFETCH(bool, smallest);
 
+    if (smallest) {
+        // Shrunk as far as the window goes: it snaps back to its least size.
+        const QSize before = map->size();
+        map->resize(50, 50);
+        QTRY_VERIFY(map->size() != before && map->size() == map->minimumSize());
+    }
     if (!lastArea.isEmpty()) {
         SetArea(1, lastArea);
         RectCount = 1;
@@ -243,7 +262,17 @@ void tst_Drawing::readout()
     sized.setFont(map->lblMap[1]->font());
     sized.setAlignment(map->lblMap[1]->alignment());
     QCOMPARE(map->lblMap[1]->size(), sized.sizeHint());
-    QCOMPARE(map->lblMap[1]->pos(), place);
+    // At the place a resize gave it while the text fits there; a longer text ends where a resize
+    // would end it, wholly inside the status strip.
+    const QRect shown = map->lblMap[1]->geometry();
+    const int end = map->client->width() - 4;
+    if (place.x() + shown.width() <= end)
+        QCOMPARE(shown.topLeft(), place);
+    else
+        QCOMPARE(shown.topLeft(), QPoint(end - shown.width(), place.y()));
+    if (shown.width() <= end)
+        QVERIFY2(map->picStatusBar->rect().contains(shown), qPrintable(expected));
+    QVERIFY(map->picStatusBar->isVisible());
 }
 
 void tst_Drawing::outlineColour_data()
