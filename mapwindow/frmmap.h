@@ -227,6 +227,8 @@ private:
     void checkMap();
     /// Places the finding count left of the read-out.
     void placeFindings();
+    /// Ends the status text before the finding count and the read-out where they would meet.
+    void fitStatusText();
     /// After a save, once: how many findings the map has.
     void sayFindingsAfterSave();
     void createTrySkin(QMenu *mnuview);

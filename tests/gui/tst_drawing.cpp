@@ -272,6 +272,9 @@ void tst_Drawing::readout()
         QCOMPARE(shown.topLeft(), QPoint(end - shown.width(), place.y()));
     if (shown.width() <= end)
         QVERIFY2(map->picStatusBar->rect().contains(shown), qPrintable(expected));
+    // The status text gives way where the strip has no room for both.
+    const QRect status = map->lblMap[0]->geometry();
+    QVERIFY(status.width() == 0 || status.right() < shown.left());
     QVERIFY(map->picStatusBar->isVisible());
 }
 
