@@ -26,7 +26,7 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
         colorBeforeArea = RectColor;
         StartX = RoundHalfEven(x);
         StartY = RoundHalfEven(y);
-        RectColor = InverseColor(QString::number(picPic->Point(StartX, StartY)));
+        RectColor = OutlineColor(QString::number(picPic->Point(StartX, StartY)));
         Drawing = true;
         return;
     }
