@@ -27,7 +27,6 @@ constexpr int PortraitLimit = 40;
 constexpr int LandscapeLimit = 80;
 constexpr int ReadoutMargin = 4; // pixels between the read-out and the strip's right end
 constexpr int StatusLabelTop = 3;
-constexpr int StatusTextGap = 8; // pixels between the status text and the count or read-out
 
 // With a font larger than the design's the strip grows by as much as its labels' line.
 int StatusStripHeightFor(const QWidget *strip)
@@ -246,11 +245,14 @@ void frmMap::showReadout(const QString &text)
 void frmMap::fitStatusText()
 {
     // A narrow strip cuts the status text short rather than let the texts run over each other.
+    // The count's text stands in the middle of its button, which may reach under the status text.
     QLabel *status = lblMap[0];
     int end = lblMap[1]->x();
-    if (cmdFindings && !cmdFindings->isHidden())
-        end = std::min(end, cmdFindings->x());
-    const int room = std::max(0, end - StatusTextGap - status->x());
+    if (cmdFindings && !cmdFindings->isHidden()) {
+        const int text = cmdFindings->fontMetrics().horizontalAdvance(cmdFindings->text());
+        end = std::min(end, cmdFindings->x() + (cmdFindings->width() - text) / 2);
+    }
+    const int room = std::max(0, end - status->x());
     status->resize(std::min(status->sizeHint().width(), room), status->height());
 }
 

@@ -3,6 +3,7 @@
 #include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "mapdocument.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -248,6 +250,9 @@ void tst_Drawing::readout()
     if (!lastArea.isEmpty()) {
         SetArea(1, lastArea);
         RectCount = 1;
+        // Checked as any change is: the strip counts the findings left of the read-out.
+        map->document().areasEdited();
+        QVERIFY(map->cmdFindings->isVisible());
     }
     const QString before = map->lblMap[1]->text();
     Move(map->picPic, pointer);
@@ -274,9 +279,22 @@ void tst_Drawing::readout()
         QCOMPARE(shown.topLeft(), QPoint(end - shown.width(), place.y()));
     if (shown.width() <= end)
         QVERIFY2(map->picStatusBar->rect().contains(shown), qPrintable(expected));
-    // The status text gives way where the strip has no room for both.
+    // The texts never run over each other: the status text gives way where the strip has no
+    // room for it beside the count and the read-out, and only there.
     const QRect status = map->lblMap[0]->geometry();
-    QVERIFY(status.width() == 0 || status.right() < shown.left());
+    int others = shown.left();
+    if (map->cmdFindings->isVisible()) {
+        const QToolButton *count = map->cmdFindings;
+        QVERIFY(count->geometry().right() < shown.left());
+        others = count->x() +
+                 (count->width() - count->fontMetrics().horizontalAdvance(count->text())) / 2;
+    }
+    QVERIFY(status.width() == 0 || status.right() < others);
+    const int whole = map->lblMap[0]->sizeHint().width();
+    if (status.left() + whole <= others)
+        QCOMPARE(status.width(), whole);
+    else
+        QVERIFY(status.width() < whole);
     QVERIFY(map->picStatusBar->isVisible());
 }
 
