@@ -1,5 +1,7 @@
 #pragma once
 
+#include "captionfit.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -59,7 +61,8 @@ inline QRect CaptionRect(const QWidget *control)
     return control->rect();
 }
 
-inline void Collect(const QWidget *parent, const QWidget *window, QStringList &faults)
+inline void Collect(const QWidget *parent, const QWidget *window, bool captions,
+                    QStringList &faults)
 {
     QList<const QWidget *> shown;
     for (const QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -80,7 +83,10 @@ inline void Collect(const QWidget *parent, const QWidget *window, QStringList &f
             if (at.intersects(shown[j]->geometry()))
                 faults << Name(control) + QStringLiteral(" meets ") + Name(shown[j]);
         }
-        if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        if (!captions) {
+            if (qobject_cast<const QGroupBox *>(control))
+                Collect(control, window, captions, faults);
+        } else if (const auto *label = qobject_cast<const QLabel *>(control)) {
             const QSize hint = label->sizeHint();
             if (!label->text().isEmpty() &&
                 (hint.width() > at.width() || hint.height() > at.height()))
@@ -102,20 +108,22 @@ inline void Collect(const QWidget *parent, const QWidget *window, QStringList &f
             for (const QWidget *inside : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 if (inside->isVisibleTo(window) && inside->geometry().intersects(title))
                     faults << Name(inside) + QStringLiteral(" meets the title of ") + Name(frame);
-            Collect(frame, window, faults);
+            Collect(frame, window, captions, faults);
         }
     }
 }
 
 } // namespace captionfaults
 
-/// How the controls of a window (or of one part of it) fail to show their captions: a caption
-/// larger than its room (a label's size hint larger than the label, a button's or option's text
-/// larger than what its style leaves for it, a group box's title), a control reaching out of its
-/// parent, two controls that meet. Hidden controls are left out. Empty when nothing fails.
+/// How the controls of a window (or of one part of it) fail to show their captions: a control
+/// reaching out of its parent, two controls that meet, and with a font larger than the design's
+/// a caption larger than its room (a label's size hint larger than the label, a button's or
+/// option's text larger than what its style leaves for it, a group box's title). At the
+/// design's font the design's sizes hold, though the font or its stand-in may want a pixel more.
+/// Hidden controls are left out. Empty when nothing fails.
 inline QStringList CaptionFaults(const QWidget *window)
 {
     QStringList faults;
-    captionfaults::Collect(window, window, faults);
+    captionfaults::Collect(window, window, LargerThanDesignFont(window), faults);
     return faults;
 }

@@ -1,5 +1,4 @@
 #include "captionfaults.h"
-#include "captionfit.h"
 #include "frmmap.h"
 #include "frmmapnewarea.h"
 #include "guitest.h"
@@ -731,9 +730,6 @@ void tst_FrmMapNewArea::captionsFitTheFont_data()
 void tst_FrmMapNewArea::captionsFitTheFont()
 {
     QFETCH(bool, properties);
-    // There the design's sizes hold (controls), though a stand-in for Arial needs a taller line.
-    if (!LargerThanDesignFont(dialog))
-        QSKIP("at the design's font");
     QVERIFY(drawArea({10, 20}, {110, 70}));
     if (properties) {
         leave(Way::OkButton);
