@@ -1,6 +1,5 @@
 #include "captionfit.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
