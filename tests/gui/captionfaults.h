@@ -2,6 +2,7 @@
 
 #include "captionfit.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
