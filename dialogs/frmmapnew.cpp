@@ -1,5 +1,6 @@
 #include "frmmapnew.h"
 
+#include "captionfit.h"
 #include "frmmap.h"
 #include "mapdata.h"
 
@@ -29,6 +30,8 @@ frmMapNew::frmMapNew() : VbForm("frmMapNew")
     cmdMapNew[1]->setGeometry(120, 40, 81, 25);
     cmdMapNew[1]->setToolTip(u"Accept New Map"_s);
     connect(cmdMapNew[1], &QPushButton::clicked, this, [this] { cmdMapNew_Click(1); });
+
+    FitCaptions(this);
 
     setTabOrder(txtMapNew[0], cmdMapNew[1]);
     txtMapNew[0]->setFocus();

@@ -1,5 +1,6 @@
 #include "frmmapnewarea.h"
 
+#include "captionfit.h"
 #include "frmmap.h"
 #include "mapdata.h"
 
@@ -65,9 +66,7 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         if (i == 3 || i == 4)
             label->setFont(ArialFont());
-        // A stand-in font wider than the design's grows the label leftwards, not cut off.
-        const int width = std::max(78, label->sizeHint().width());
-        label->setGeometry(82 - width, 8 + 24 * i, width, 13);
+        label->setGeometry(4, 8 + 24 * i, 78, 13);
         label->setVisible(i == HotspotBox);
         lblMapNewArea[i] = label;
     }
@@ -104,6 +103,15 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
         cmdMapNewArea[i] = button;
     }
 
+    FitCaptions(this);
+    // A stand-in font wider than the design's grows a label leftwards, not cut off.
+    for (int i = 0; i < 5; ++i) {
+        QLabel *label = lblMapNewArea[i];
+        const QRect at = label->geometry();
+        const int width = std::max(at.width(), label->sizeHint().width());
+        label->setGeometry(at.right() + 1 - width, at.top(), width, at.height());
+    }
+
     setTabOrder(cmbMapNewArea[HotspotBox], cmdMapNewArea[0]);
     setTabOrder(cmdMapNewArea[0], scrMapNewArea);
     setTabOrder(scrMapNewArea, cmdMapNewArea[1]);
@@ -120,8 +128,7 @@ void frmMapNewArea::Form_Load()
 
 QRect frmMapNewArea::designFrameTwips() const
 {
-    const QSize frameExtra = frameGeometry().size() - size();
-    return toolkit::centredFrameTwips(this, QSize(ClientWidth, ClientHeight) + frameExtra);
+    return toolkit::centredFrameTwips(this, frameGeometry().size());
 }
 
 void frmMapNewArea::cmdMapNewArea_Click(int index)

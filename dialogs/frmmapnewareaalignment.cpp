@@ -1,5 +1,6 @@
 #include "frmmapnewareaalignment.h"
 
+#include "captionfit.h"
 #include "formpos.h"
 #include "frmmap.h"
 #include "mapdata.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,6 +21,7 @@ namespace {
 constexpr int DesignClientWidth = 306;
 constexpr int DesignClientHeight = 174;
 constexpr int AreaSlider = 4;
+constexpr double DesignTwipsPerPixel = 15;
 
 } // namespace
 
@@ -45,9 +49,9 @@ frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignmen
                 [this, i] { scrMapNewAreaAlignment_Scroll(i); });
         scrMapNewAreaAlignment[i] = slider;
 
+        // The design's room for the value; the label takes the size of its text once fitted.
         auto *value = new QLabel(u"99999"_s, Frame1);
-        value->move(252, top + 1);
-        value->adjustSize();
+        value->setGeometry(252, top + 1, 35, 13);
         lblMapNewAreaAlignment[i] = value;
 
         auto *name = new QLabel(QString::fromLatin1(names[i]), Frame1);
@@ -88,6 +92,10 @@ frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignmen
                 [this, i] { cmdMapNewAreaAlignment_Click(i); });
         cmdMapNewAreaAlignment[i] = button;
     }
+
+    grown = FitCaptions(this);
+    for (int i = 0; i < 5; ++i)
+        lblMapNewAreaAlignment[i]->adjustSize();
 
     const std::array<QWidget *, 9> focusOrder{
         scrMapNewAreaAlignment[0], scrMapNewAreaAlignment[1], scrMapNewAreaAlignment[2],
@@ -132,8 +140,9 @@ void frmMapNewAreaAlignment::Form_Load()
 QRect frmMapNewAreaAlignment::designFrameTwips() const
 {
     const QSize frameExtra = frameGeometry().size() - size();
-    return toolkit::centredFrameTwips(this,
-                                      QSize(DesignClientWidth, DesignClientHeight) + frameExtra);
+    const QSize client(Grown(DesignClientWidth, grown.width()),
+                       Grown(DesignClientHeight, grown.height()));
+    return toolkit::centredFrameTwips(this, client + frameExtra);
 }
 
 void frmMapNewAreaAlignment::ShowRects()
@@ -144,10 +153,11 @@ void frmMapNewAreaAlignment::ShowRects()
 void frmMapNewAreaAlignment::Form_Resize()
 {
     const int clientHeight = height();
+    const qreal down = grown.height();
     for (QPushButton *button : cmdMapNewAreaAlignment)
-        button->move(button->x(), clientHeight - 29);
-    optMapNewAreaAlignment[0]->move(optMapNewAreaAlignment[0]->x(), clientHeight - 30);
-    optMapNewAreaAlignment[1]->move(optMapNewAreaAlignment[1]->x(), clientHeight - 14);
+        button->move(button->x(), clientHeight - Grown(29, down));
+    optMapNewAreaAlignment[0]->move(optMapNewAreaAlignment[0]->x(), clientHeight - Grown(30, down));
+    optMapNewAreaAlignment[1]->move(optMapNewAreaAlignment[1]->x(), clientHeight - Grown(14, down));
 }
 
 void frmMapNewAreaAlignment::optMapNewAreaAlignment_Click(int index)
@@ -156,7 +166,7 @@ void frmMapNewAreaAlignment::optMapNewAreaAlignment_Click(int index)
     scrMapNewAreaAlignment[AreaSlider]->setVisible(individual);
     lblMapNewAreaAlignment[4]->setVisible(individual);
     lblMapNewAreaAlignment[9]->setVisible(individual);
-    Frame1->resize(Frame1->width(), individual ? 128 : 108);
+    Frame1->resize(Frame1->width(), Grown(individual ? 128 : 108, grown.height()));
     Frame1->setTitle(individual ? u"Individual Alignment"_s : u"Group Alignment"_s);
     setOuterHeightTwips(individual ? IndividualHeightTwips : GroupHeightTwips);
 }
@@ -222,7 +232,12 @@ void frmMapNewAreaAlignment::setOuterHeightTwips(int twips)
 void frmMapNewAreaAlignment::fitOuterHeight()
 {
     const int titleAndBorders = frameGeometry().height() - height();
-    setFixedHeight(qRound(outerHeightTwips / TwipsPerPixelY(this)) - titleAndBorders);
+    // Grown rows may need more than the twips give at a larger font.
+    const double designPixels = outerHeightTwips / DesignTwipsPerPixel;
+    const double pixels =
+        std::max(outerHeightTwips / TwipsPerPixelY(this),
+                 (designPixels - titleAndBorders) * grown.height() + titleAndBorders);
+    setFixedHeight(qRound(pixels) - titleAndBorders);
 }
 
 void frmMapNewAreaAlignment::moveEvent(QMoveEvent *event)

@@ -2,6 +2,7 @@
 
 #include "toolkit.h"
 
+#include <QSizeF>
 #include <QWidget>
 
 #include <array>
@@ -60,4 +61,5 @@ private:
     static constexpr int IndividualHeightTwips = 2900;
     static constexpr int GroupHeightTwips = 2600;
     int outerHeightTwips = IndividualHeightTwips;
+    QSizeF grown{1, 1}; // the design layout's growth for a larger font
 };

@@ -152,27 +152,16 @@ name_area() { # name_area <name> [picture]: the second press, then the New Area 
     xdotool key --clearmodifiers Return
     e2e_window_gone "New Area"
 }
-_width_is() { [ "$(e2e_geometry "$wid" | cut -d' ' -f3)" = "$1" ]; }
-# The read-out is placed against the strip's right edge when the window is resized, and keeps
-# that place while its text grows; a resize while drawing fits it to the text on show.
-fit_readout() {
-    local w h
-    read -r _ _ w h < <(e2e_geometry "$wid")
-    xdotool windowsize "$wid" $((w + 1)) "$h"
-    e2e_until 10 _width_is $((w + 1)) || e2e_fail "the map window did not grow"
-    xdotool windowsize "$wid" "$w" "$h"
-    e2e_until 10 _width_is "$w" || e2e_fail "the map window did not shrink"
-}
 # The areas lie on the dark ground just outside the skin's panels, where outlines show.
 first_corner 16 26 253 203
 name_area main
 first_corner 266 26 383 113
 name_area profbox
 first_corner 266 126 382 203
-fit_readout
 move_to 383 203
-e2e_until 10 shows 324 126 "$outline" || e2e_fail "no rubber band after the resize"
-# The read-out ends 4 pixels before the strip's right edge: nothing of it is cut off there.
+e2e_until 10 shows 324 126 "$outline" || e2e_fail "no rubber band"
+# The read-out, grown past the place a resize gave it, ends 4 pixels before the strip's right
+# edge: nothing of it is cut off there.
 read -r cx cy cw ch < <(e2e_geometry "$wid")
 python3 "$E2E_TMP/grab.py" blank $((cx + cw - 4)) $((cy + ch - 16)) 4 14 ||
     e2e_fail "the read-out runs off the status strip"

@@ -2,7 +2,6 @@
 
 #include "frmmap.h"
 #include "mapdata.h"
-#include "readoutlabel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,5 +67,5 @@ void DrawTool::giveUp()
     RectColor = colorBefore;
     map.picPic->PaintPicture();
     map.ShowRects();
-    static_cast<ReadoutLabel *>(map.lblMap[1])->setReadout(readoutBefore);
+    map.showReadout(readoutBefore);
 }

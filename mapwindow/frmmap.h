@@ -47,6 +47,8 @@ public:
 
     /// Draws the outline of every area in RectColor.
     void ShowRects();
+    /// Writes the coordinate read-out, kept wholly inside the status strip as it grows.
+    void showReadout(const QString &text);
     /// Shows the chosen areas on the picture: their handles while adjusting, else marks while
     /// the area list shows them.
     void showChoice();
@@ -228,6 +230,8 @@ private:
     void checkMap();
     /// Places the finding count left of the read-out.
     void placeFindings();
+    /// Ends the status text before the finding count and the read-out where they would meet.
+    void fitStatusText();
     /// After a save, once: how many findings the map has.
     void sayFindingsAfterSave();
     void createTrySkin(QMenu *mnuview);

@@ -55,6 +55,7 @@ void frmMap::checkMap()
         placeFindings();
     }
     cmdFindings->setVisible(shown);
+    fitStatusText();
     if (frmMapAreaList *list = Loaded<frmMapAreaList>())
         list->showFindings();
 }

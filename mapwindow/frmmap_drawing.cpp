@@ -4,8 +4,8 @@
 #include "frmmapnewarea.h"
 #include "mapdata.h"
 #include "numbers.h"
-#include "readoutlabel.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -69,7 +69,7 @@ void frmMap::picPic_MouseMove(int, int, float x, float y)
                                    NumberText(c[Col::Y2] - c[Col::Y1])) +
                        u") - ("_s;
         }
-        static_cast<ReadoutLabel *>(lblMap[1])->setReadout(readout + drawn + u")"_s);
+        showReadout(readout + drawn + u")"_s);
     }
     lblMap[0]->setText(u"Displays the Map Image along with current selected areas."_s);
 }

@@ -1,5 +1,6 @@
 #include "frmmap.h"
 
+#include "captionfit.h"
 #include "formpos.h"
 #include "frmmaparealist.h"
 #include "inifile.h"
@@ -9,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -19,9 +21,21 @@ namespace {
 
 constexpr int ToolStripHeight = 25;
 constexpr int StatusStripHeight = 18;
+constexpr int DesignLineHeight = 13; // of the status labels, at the design's font
 constexpr int SplitterThickness = 4;
 constexpr int PortraitLimit = 40;
 constexpr int LandscapeLimit = 80;
+constexpr int ReadoutMargin = 4; // pixels between the read-out and the strip's right end
+constexpr int StatusLabelTop = 3;
+
+// With a font larger than the design's the strip grows by as much as its labels' line.
+int StatusStripHeightFor(const QWidget *strip)
+{
+    if (!LargerThanDesignFont(strip))
+        return StatusStripHeight;
+    const int line = QFontMetrics(strip->font()).height();
+    return std::max(StatusStripHeight, StatusStripHeight - DesignLineHeight + line);
+}
 
 } // namespace
 
@@ -44,11 +58,11 @@ void frmMap::createControls()
     for (int i = 0; i < 2; ++i)
         lblMap[i]->setObjectName(u"lblMap%1"_s.arg(i));
     lblMap[0]->setToolTip(u"Status"_s);
-    lblMap[0]->move(4, 3);
+    lblMap[0]->move(4, StatusLabelTop);
     lblMap[1]->setText(u"(X, Y : X, Y : X, Y)"_s);
     lblMap[1]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblMap[1]->setToolTip(u"Coordinates"_s);
-    lblMap[1]->move(lblMap[1]->x(), 3);
+    lblMap[1]->move(lblMap[1]->x(), StatusLabelTop);
     for (QLabel *label : lblMap)
         label->adjustSize();
 
@@ -136,7 +150,8 @@ void frmMap::SizeControls()
     const int T = picToolBar->height();
 
     if (ShowStatusBar) {
-        picStatusBar->setGeometry(0, height - StatusStripHeight, w, StatusStripHeight);
+        const int strip = StatusStripHeightFor(picStatusBar);
+        picStatusBar->setGeometry(0, height - strip, w, strip);
         picStatusBar->show();
     } else {
         picStatusBar->setGeometry(0, height, w, 0);
@@ -207,8 +222,38 @@ void frmMap::Form_Resize()
     SizeControls();
     SetScrollBars();
     lblMap[1]->adjustSize();
-    lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
+    lblMap[1]->move(client->width() - lblMap[1]->width() - ReadoutMargin, lblMap[1]->y());
     placeFindings();
+    fitStatusText();
+}
+
+void frmMap::showReadout(const QString &text)
+{
+    auto *readout = static_cast<ReadoutLabel *>(lblMap[1]);
+    readout->setReadout(text);
+    // A resize sets the left edge for the text of that moment; a longer one would run off the
+    // strip's end, so it moves left as far as it grew. Wider than the strip, it still ends there:
+    // the band being drawn is written last.
+    const int right = client->width() - ReadoutMargin;
+    if (readout->x() + readout->width() > right) {
+        readout->move(right - readout->width(), readout->y());
+        placeFindings();
+        fitStatusText();
+    }
+}
+
+void frmMap::fitStatusText()
+{
+    // A narrow strip cuts the status text short rather than let the texts run over each other.
+    // The count's text stands in the middle of its button, which may reach under the status text.
+    QLabel *status = lblMap[0];
+    int end = lblMap[1]->x();
+    if (cmdFindings && !cmdFindings->isHidden()) {
+        const int text = cmdFindings->fontMetrics().horizontalAdvance(cmdFindings->text());
+        end = std::min(end, cmdFindings->x() + (cmdFindings->width() - text) / 2);
+    }
+    const int room = std::max(0, end - status->x());
+    status->resize(std::min(status->sizeHint().width(), room), status->height());
 }
 
 void frmMap::limitSplitter()
@@ -322,7 +367,8 @@ bool frmMap::eventFilter(QObject *watched, QEvent *event)
             label->adjustSize();
         // Against the right end, as a resize places it: the read-out may have grown meanwhile.
         if (type == QEvent::Show)
-            lblMap[1]->move(client->width() - lblMap[1]->width() - 4, lblMap[1]->y());
+            lblMap[1]->move(client->width() - lblMap[1]->width() - ReadoutMargin, lblMap[1]->y());
+        fitStatusText();
     }
     return VbForm::eventFilter(watched, event);
 }

@@ -48,6 +48,8 @@ private slots:
     void initialState_data();
     void initialState();
     void windowAndFont();
+    void captionsFitTheFont_data();
+    void captionsFitTheFont();
     void firstShowing_data();
     void firstShowing();
     void loadNestsEachCorner_data();

@@ -1,5 +1,7 @@
 #include "tst_alignment.h"
 
+#include "captionfaults.h"
+
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -155,6 +157,26 @@ void tst_Alignment::windowAndFont()
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pointSizeF(), 8.25);
     }
+}
+
+void tst_Alignment::captionsFitTheFont_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::newRow("individual") << false;
+    QTest::newRow("group") << true;
+}
+
+// Run once more with a larger font: the dialog grows until every caption shows whole.
+void tst_Alignment::captionsFitTheFont()
+{
+    QFETCH(bool, group);
+    setAreas(ThreeAreas);
+    frmMapNewAreaAlignment *form = open();
+    QVERIFY(form);
+    if (group)
+        chooseGroup();
+    const QStringList faults = CaptionFaults(form);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 
 void tst_Alignment::firstShowing_data()

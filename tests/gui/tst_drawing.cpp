@@ -3,6 +3,7 @@
 #include "guitest.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "mapdocument.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -206,17 +208,29 @@ void tst_Drawing::readout_data()
     QTest::addColumn<QPoint>("corner1");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("smallest");
 
     QTest::newRow("with a last area")
         << QStringList{u"10"_s, u"20"_s, u"110"_s, u"70"_s} << QPoint(200, 50) << QPoint(260, 95)
-        << u"(10, 20 : 110, 70 : 100, 50) - (200, 50 : 260, 95 : 60, 45)"_s;
+        << u"(10, 20 : 110, 70 : 100, 50) - (200, 50 : 260, 95 : 60, 45)"_s << false;
     QTest::newRow("no area") << QStringList() << QPoint(200, 50) << QPoint(260, 95)
-                             << u"(200, 50 : 260, 95 : 60, 45)"_s;
+                             << u"(200, 50 : 260, 95 : 60, 45)"_s << false;
     QTest::newRow("drawn up-left") << QStringList() << QPoint(200, 50) << QPoint(150, 30)
-                                   << u"(200, 50 : 150, 30 : -50, -20)"_s;
+                                   << u"(200, 50 : 150, 30 : -50, -20)"_s << false;
     QTest::newRow("last area reversed and fractional")
         << QStringList{u"110"_s, u"70"_s, u"10.5"_s, u"20.25"_s} << QPoint(1, 1) << QPoint(1, 1)
-        << u"(110, 70 : 10.5, 20.25 : -99.5, -49.75) - (1, 1 : 1, 1 : 0, 0)"_s;
+        << u"(110, 70 : 10.5, 20.25 : -99.5, -49.75) - (1, 1 : 1, 1 : 0, 0)"_s << false;
+    QTest::newRow("smallest window, with a last area")
+        << QStringList{u"110"_s, u"70"_s, u"10.5"_s, u"20.25"_s} << QPoint(299, 199) << QPoint(0, 0)
+        << u"(110, 70 : 10.5, 20.25 : -99.5, -49.75) - (299, 199 : 0, 0 : -299, -199)"_s << true;
+    // Wider than the strip: the band being drawn, written last, shows.
+    QTest::newRow("smallest window, wider than the strip")
+        << QStringList{u"1000.125"_s, u"2000.125"_s, u"11000.5"_s, u"20700.25"_s}
+        << QPoint(299, 199) << QPoint(0, 0)
+        << u"(1000.125, 2000.125 : 11000.5, 20700.25 : 10000.375, 18700.125) - (299, 199 : 0, 0 : -299, -199)"_s
+        << true;
+    QTest::newRow("smallest window, no area") << QStringList() << QPoint(200, 50) << QPoint(260, 95)
+                                              << u"(200, 50 : 260, 95 : 60, 45)"_s << true;
 }
 
 void tst_Drawing::readout()
@@ -225,10 +239,20 @@ void tst_Drawing::readout()
     QFETCH(QPoint, corner1);
     QFETCH(QPoint, pointer);
     QFETCH(QString, expected);
+    QFETCH(bool, smallest);
 
+    if (smallest) {
+        // Shrunk as far as the window goes: it snaps back to its least size.
+        const QSize before = map->size();
+        map->resize(50, 50);
+        QTRY_VERIFY(map->size() != before && map->size() == map->minimumSize());
+    }
     if (!lastArea.isEmpty()) {
         SetArea(1, lastArea);
         RectCount = 1;
+        // Checked as any change is: the strip counts the findings left of the read-out.
+        map->document().areasEdited();
+        QVERIFY(map->cmdFindings->isVisible());
     }
     const QString before = map->lblMap[1]->text();
     Move(map->picPic, pointer);
@@ -245,7 +269,33 @@ void tst_Drawing::readout()
     sized.setFont(map->lblMap[1]->font());
     sized.setAlignment(map->lblMap[1]->alignment());
     QCOMPARE(map->lblMap[1]->size(), sized.sizeHint());
-    QCOMPARE(map->lblMap[1]->pos(), place);
+    // At the place a resize gave it while the text fits there; a longer text ends where a resize
+    // would end it, wholly inside the status strip.
+    const QRect shown = map->lblMap[1]->geometry();
+    const int end = map->client->width() - 4;
+    if (place.x() + shown.width() <= end)
+        QCOMPARE(shown.topLeft(), place);
+    else
+        QCOMPARE(shown.topLeft(), QPoint(end - shown.width(), place.y()));
+    if (shown.width() <= end)
+        QVERIFY2(map->picStatusBar->rect().contains(shown), qPrintable(expected));
+    // The texts never run over each other: the status text gives way where the strip has no
+    // room for it beside the count and the read-out, and only there.
+    const QRect status = map->lblMap[0]->geometry();
+    int others = shown.left();
+    if (map->cmdFindings->isVisible()) {
+        const QToolButton *count = map->cmdFindings;
+        QVERIFY(count->geometry().right() < shown.left());
+        others = count->x() +
+                 (count->width() - count->fontMetrics().horizontalAdvance(count->text())) / 2;
+    }
+    QVERIFY(status.width() == 0 || status.right() < others);
+    const int whole = map->lblMap[0]->sizeHint().width();
+    if (status.left() + whole <= others)
+        QCOMPARE(status.width(), whole);
+    else
+        QVERIFY(status.width() < whole);
+    QVERIFY(map->picStatusBar->isVisible());
 }
 
 void tst_Drawing::outlineColour_data()

@@ -1,3 +1,4 @@
+#include "captionfaults.h"
 #include "frmmap.h"
 #include "frmmapnewarea.h"
 #include "guitest.h"
@@ -68,6 +69,7 @@ private slots:
     void draggingThumbMovesPicture();
     void hoverTexts();
     void statusLabelsFitTextSetWhileHidden();
+    void captionsFitTheFont();
     void codePaneShowsBothScrollBars();
     void showRectsDrawsEveryArea();
 };
@@ -464,6 +466,19 @@ void TestFrmMapLayout::statusLabelsFitTextSetWhileHidden()
     // Shown, a new text sizes the label as well.
     map.lblMap[0]->setText(u"Varnok Plindar Maker By:Quessel."_s);
     QTRY_COMPARE(map.lblMap[0]->size(), map.lblMap[0]->sizeHint());
+}
+
+// Run once more with a larger font: the status strip grows until its texts show whole.
+void TestFrmMapLayout::captionsFitTheFont()
+{
+    frmMap &map = showMap();
+    QVERIFY(map.picStatusBar->isVisible());
+    QTest::mouseMove(map.picMap, QPoint(1, 1));
+    map.showReadout(u"(100, 200 : 300, 400 : 200, 200)"_s);
+    QTRY_COMPARE(map.lblMap[0]->size(), map.lblMap[0]->sizeHint());
+    const QStringList faults = CaptionFaults(map.picStatusBar);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
+    QCOMPARE(map.picStatusBar->geometry().bottom(), map.client->rect().bottom());
 }
 
 void TestFrmMapLayout::codePaneShowsBothScrollBars()

@@ -1,3 +1,4 @@
+#include "captionfaults.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
 #include "guitest.h"
@@ -44,6 +45,7 @@ private slots:
     void focusSelectsAll_data();
     void focusSelectsAll();
     void placement();
+    void captionsFitTheFont();
 
 private:
     /// The dialog as File > Open leaves it: a picture loaded, the map window disabled.
@@ -235,6 +237,13 @@ void tst_FrmMapNew::placement()
 
     open();
     QCOMPARE(dialog->frameGeometry().topLeft(), QPoint(100, 120));
+}
+
+// Run once more with a larger font: the dialog grows until every caption shows whole.
+void tst_FrmMapNew::captionsFitTheFont()
+{
+    const QStringList faults = CaptionFaults(dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 
 QTEST_MAIN(tst_FrmMapNew)

@@ -1,3 +1,4 @@
+#include "captionfaults.h"
 #include "frmmap.h"
 #include "frmmapnewarea.h"
 #include "guitest.h"
@@ -83,6 +84,8 @@ private slots:
     void placementKeptInSettings();
     void everyShowingTakesTypedName_data();
     void everyShowingTakesTypedName();
+    void captionsFitTheFont_data();
+    void captionsFitTheFont();
 
 private:
     frmMapNewArea *drawArea(QPoint corner1, QPoint corner2);
@@ -714,6 +717,27 @@ void tst_FrmMapNewArea::everyShowingTakesTypedName()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(Rects[nextProperties ? 1 : RectCount][Col::Hotspot], u"quit"_s);
+}
+
+void tst_FrmMapNewArea::captionsFitTheFont_data()
+{
+    QTest::addColumn<bool>("properties");
+    QTest::newRow("new area") << false;
+    QTest::newRow("area properties") << true;
+}
+
+// Run once more with a larger font: the dialog grows until every caption shows whole.
+void tst_FrmMapNewArea::captionsFitTheFont()
+{
+    QFETCH(bool, properties);
+    QVERIFY(drawArea({10, 20}, {110, 70}));
+    if (properties) {
+        leave(Way::OkButton);
+        QVERIFY(openProperties());
+        QVERIFY(dialog->scrMapNewArea->isVisible());
+    }
+    const QStringList faults = CaptionFaults(dialog);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 
 QTEST_MAIN(tst_FrmMapNewArea)
