@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmaparealist.h"
+#include "frmmapnew.h"
 #include "frmmapnewarea.h"
 #include "frmmapnewareaalignment.h"
 #include "inifile.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -51,6 +53,8 @@ private slots:
     void altPressStepsThroughOverlaps();
     void hoverNamesArea();
     void keysAreThePicturesOwn();
+    void focusComesBackAfterDialogs_data();
+    void focusComesBackAfterDialogs();
     void dragEndsWithTheInput_data();
     void dragEndsWithTheInput();
     void disabledMapIgnoresPointer();
@@ -351,6 +355,90 @@ void tst_Tools::keysAreThePicturesOwn()
     QVERIFY(map->mnuEditAdjustAreas->isChecked());
     QTest::keyClick(map->picPic, Qt::Key_D);
     QVERIFY(map->mnuEditDrawAreas->isChecked());
+}
+
+void tst_Tools::focusComesBackAfterDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("onPicture"); // else in the code pane
+    // New Area follows presses on the picture, which take the focus there.
+    QTest::newRow("New Area") << u"New Area"_s << true;
+    for (const QString &dialog : {u"New Map"_s, u"Area Properties"_s, u"Area Alignment"_s,
+                                  u"Open chooser"_s, u"Open Skin Code chooser"_s, u"Save chooser"_s,
+                                  u"area list"_s, u"Area Properties from the list"_s}) {
+        QTest::addRow("%s, picture", qPrintable(dialog)) << dialog << true;
+        QTest::addRow("%s, pane", qPrintable(dialog)) << dialog << false;
+    }
+}
+
+void tst_Tools::focusComesBackAfterDialogs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, onPicture);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(u"skin.bmp"_s);
+    QImage plain(300, 200, QImage::Format_RGB32);
+    plain.fill(Qt::darkCyan);
+    QVERIFY(plain.save(picture));
+
+    QWidget *focus = onPicture ? static_cast<QWidget *>(map->picPic) : map->txtMap;
+    focus->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focus);
+    ModalAnswers answers;
+    const auto answerDialog = [](QWidget *window) {
+        QVERIFY(waitActive(window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    if (dialog == u"New Area") {
+        QVERIFY(drawNamedArea({150, 20}, {190, 60}, u"quit"_s));
+    } else if (dialog == u"New Map") {
+        answers.press(QMessageBox::Discard);
+        answers.choose(picture);
+        map->mnuFileNew->trigger();
+        QTRY_VERIFY(Loaded<frmMapNew>());
+        QTest::keyClicks(Loaded<frmMapNew>()->txtMapNew[0], u"Ann"_s);
+        answerDialog(Loaded<frmMapNew>());
+    } else if (dialog == u"Area Properties") {
+        map->mnuEditAreaProperties->trigger();
+        answerDialog(Loaded<frmMapNewArea>());
+    } else if (dialog == u"Area Alignment") {
+        map->mnuEditSelection->trigger();
+        QVERIFY(waitActive(Loaded<frmMapNewAreaAlignment>()));
+        QTest::mouseClick(Loaded<frmMapNewAreaAlignment>()->cmdMapNewAreaAlignment[1],
+                          Qt::LeftButton);
+    } else if (dialog.endsWith(u"chooser"_s)) {
+        if (dialog != u"Save chooser")
+            answers.press(QMessageBox::Discard);
+        answers.cancelChooser();
+        QAction *command = dialog == u"Save chooser"   ? map->mnuSave
+                           : dialog == u"Open chooser" ? map->mnuFileNew
+                                                       : map->mnuFileOpenSkinCode;
+        command->trigger();
+    } else {
+        QTest::keyClick(map, Qt::Key_F4);
+        frmMapAreaList *list = Loaded<frmMapAreaList>();
+        QVERIFY(waitActive(list));
+        if (dialog == u"area list") {
+            QTest::keyClick(list->lstAreas, Qt::Key_Escape);
+            QVERIFY(!list->isVisible());
+            map->activateWindow(); // as the window manager does once the list has gone
+        } else {
+            list->lstAreas->setCurrentItem(list->lstAreas->topLevelItem(1));
+            QTest::keyClick(list->lstAreas, Qt::Key_Return);
+            answerDialog(Loaded<frmMapNewArea>());
+        }
+    }
+    QTRY_VERIFY(!answers.pending());
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u"; "_s)));
+    QVERIFY(map->isEnabled());
+    QVERIFY(waitActive(map));
+    QCOMPARE(QApplication::focusWidget(), focus);
+
+    // The next key goes where the author left off: a tool key on the picture, text in the pane.
+    const QString code = map->txtMap->toPlainText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QCOMPARE(map->mnuEditAdjustAreas->isChecked(), onPicture);
+    QCOMPARE(map->txtMap->toPlainText().size(), code.size() + (onPicture ? 0 : 1));
 }
 
 void tst_Tools::dragEndsWithTheInput_data()
