@@ -60,4 +60,6 @@ private:
     static constexpr int IndividualHeightTwips = 2900;
     static constexpr int GroupHeightTwips = 2600;
     int outerHeightTwips = IndividualHeightTwips;
+    /// While the sliders are set up or show an area: their notifications write no corner.
+    bool loading = false;
 };
