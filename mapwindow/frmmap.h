@@ -100,6 +100,9 @@ public:
     int StartX = 0;
     int StartY = 0;
     bool Drawing = false;
+    /// Every way of giving up a band ends here: no area, and the outline colour and the
+    /// read-out as they were before its first press.
+    void giveUpBand();
 
     // Commands
     void mnuFileNew_Click();
@@ -268,6 +271,10 @@ private:
     bool recoveryFailureShown = false;
 
     std::int32_t colorBeforeArea = 0;
+    QString readoutBeforeBand;
+    /// A new map: no word about the map before, and the read-out as at a start, also for a
+    /// band begun before and given up later.
+    void clearStatusStrip();
     MapDocument *doc = nullptr;
     QList<MapFinding> findings;
     int checks = 0;

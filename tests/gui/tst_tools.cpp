@@ -8,6 +8,7 @@
 #include "pictureoverlay.h"
 #include "recovery.h"
 #include "skincode.h"
+#include "tryskinview.h"
 
 #include <QAction>
 #include <QFile>
@@ -46,7 +47,8 @@ private slots:
     void toolsShownAndMirrored();
     void dragDrawsAsTwoPresses_data();
     void dragDrawsAsTwoPresses();
-    void escapeGivesUpBand();
+    void bandGivenUp_data();
+    void bandGivenUp();
     void adjustGestures_data();
     void adjustGestures();
     void choosingFollowsList();
@@ -167,23 +169,65 @@ void tst_Tools::dragDrawsAsTwoPresses()
     QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
 }
 
-void tst_Tools::escapeGivesUpBand()
+void tst_Tools::bandGivenUp_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Escape") << u"Escape"_s;
+    QTest::newRow("Try Skin") << u"Try Skin"_s;
+    QTest::newRow("Adjust Areas by its key") << u"A"_s;
+    QTest::newRow("Adjust Areas on the tool strip") << u"tool strip"_s;
+}
+
+void tst_Tools::bandGivenUp()
+{
+    QFETCH(QString, way);
+    const auto moveTo = [this](QPoint to) {
+        QMouseEvent move(QEvent::MouseMove, to, map->picPic->mapToGlobal(to), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map->picPic, &move);
+    };
+    // A read-out with numbers in it: those of the area drawn last.
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(150, 150));
+    moveTo({170, 160});
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(170, 160));
+    frmMapNewArea *naming = Loaded<frmMapNewArea>();
+    QVERIFY(waitActive(naming));
+    typeHotspot(naming, u"quit"_s);
+    QTest::keyClick(naming->cmbMapNewArea[4], Qt::Key_Return);
+    QVERIFY(waitActive(map));
     const QString readout = map->lblMap[1]->text();
+    QVERIFY(readout.contains(u"150, 150 : 170, 160"_s));
     const std::int32_t color = RectColor;
     const MapShot before = MapShot::now();
-    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(150, 150));
-    QMouseEvent move(QEvent::MouseMove, QPointF(200, 180),
-                     map->picPic->mapToGlobal(QPointF(200, 180)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(map->picPic, &move);
-    QCOMPARE(map->picPic->drawingCount(), 4);
-    QTest::keyClick(map->picPic, Qt::Key_Escape);
+
+    map->picPic->setFocus();
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(200, 150));
+    moveTo({260, 190});
+    QCOMPARE(map->picPic->drawingCount(), int(RectCount) + 1);
+    QVERIFY(map->lblMap[1]->text() != readout);
+    if (way == u"Escape") {
+        QTest::keyClick(map->picPic, Qt::Key_Escape);
+    } else if (way == u"Try Skin") {
+        QTest::keyClick(map->picPic, Qt::Key_F5);
+        QVERIFY(map->trySkin->isVisible());
+        QCOMPARE(map->lblMap[1]->text(), readout);
+        QTest::keyClick(map->trySkin, Qt::Key_Escape);
+        QVERIFY(!map->trySkin->isVisible());
+    } else if (way == u"A") {
+        QTest::keyClick(map->picPic, Qt::Key_A);
+        QVERIFY(map->mnuEditAdjustAreas->isChecked());
+    } else {
+        QTest::mouseClick(map->picToolBar->findChild<QToolButton *>(u"cmdAdjustAreas"_s),
+                          Qt::LeftButton);
+        QVERIFY(map->mnuEditAdjustAreas->isChecked());
+    }
     QVERIFY(!map->Drawing);
-    QCOMPARE(map->picPic->drawingCount(), 3);
+    QCOMPARE(map->picPic->drawingCount(), int(RectCount));
     QCOMPARE(map->lblMap[1]->text(), readout);
     QCOMPARE(RectColor, color);
     QVERIFY(MapShot::now() == before);
+
+    map->mnuEditDrawAreas->trigger();
     QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(210, 190));
     QVERIFY(map->Drawing); // a first corner again, no area
     QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
