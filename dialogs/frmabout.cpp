@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include "frmmap.h"
 #include "skincode.h"
 
 #include <QLabel>
@@ -71,4 +72,12 @@ QRect frmAbout::designFrameTwips() const
 void frmAbout::Command1_Click()
 {
     hide();
+}
+
+// Where the window system places windows itself (Wayland), opened over the map window, as no
+// window may be active as the menu closes. Elsewhere it stays free of the map window, which
+// is usable beside it.
+QWidget *frmAbout::ownerForm() const
+{
+    return toolkit::positionKnown() ? nullptr : Loaded<frmMap>();
 }

@@ -26,4 +26,7 @@ public:
     QPushButton *Command1 = nullptr;
 
     void Command1_Click();
+
+protected:
+    QWidget *ownerForm() const override;
 };

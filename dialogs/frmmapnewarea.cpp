@@ -73,6 +73,9 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
     }
     for (int i = 0; i < 5; ++i)
         lblMapNewArea[i]->setBuddy(cmbMapNewArea[i]);
+    // Named by its label; the name typed or picked is what it holds.
+    toolkit::announceAs(cmbMapNewArea[HotspotBox], QAccessible::ComboBox);
+    cmbMapNewArea[HotspotBox]->setAccessibleName(lblMapNewArea[HotspotBox]->text());
     lblMapNewArea[NumberLabel]->setGeometry(4, 130, 16, 13);
 
     scrMapNewArea = new VbScrollBar(Qt::Horizontal, this);

@@ -4,8 +4,11 @@
 #include "mapdata.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QUndoStack>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -34,22 +37,24 @@ QList<QRect> AdjustTool::allPixels()
     return pixels;
 }
 
-std::pair<int, Handle> AdjustTool::chosenHandleAt(QPointF widget) const
+std::pair<int, Handle> AdjustTool::chosenHandleAt(QPoint device) const
 {
     const QList<int> &chosen = map.document().chosen();
+    const PictureBox *picture = map.picPic;
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
-        const Handle handle = handleAt(cornersOf(*it).pixels(), widget, map.picPic->shownZoom());
+        const Handle handle = handleAt(cornersOf(*it).pixels(), QPointF(device),
+                                       picture->deviceZoom(), picture->handleSide());
         if (handle != Handle::None)
             return {*it, handle};
     }
     return {0, Handle::None};
 }
 
-Qt::CursorShape AdjustTool::cursorAt(QPointF widget) const
+Qt::CursorShape AdjustTool::cursorAt(QPoint device) const
 {
     if (dragging != Handle::None)
         return handleCursor(dragging);
-    return handleCursor(chosenHandleAt(widget).second);
+    return handleCursor(chosenHandleAt(device).second);
 }
 
 void AdjustTool::chooseNextUnder(const QList<int> &under)
@@ -61,6 +66,14 @@ void AdjustTool::chooseNextUnder(const QList<int> &under)
     const QList<int> &chosen = document.chosen();
     const qsizetype at = chosen.size() == 1 ? under.indexOf(chosen.front() - 1) : -1;
     document.setChosen({under[(at + 1) % under.size()] + 1});
+    tellOverlaps(under.size());
+}
+
+void AdjustTool::tellOverlaps(qsizetype under)
+{
+    if (under > 1)
+        map.lblMap[0]->setText(
+            u"%1 areas lie under the pointer: press again to choose the next."_s.arg(under));
 }
 
 void AdjustTool::toggleChosen(const QList<int> &under)
@@ -80,7 +93,7 @@ void AdjustTool::press(const PointerEvent &event)
     if (event.button != 1 || dragging != Handle::None)
         return;
     MapDocument &document = map.document();
-    const QList<int> under = areasAt(allPixels(), event.widget, map.picPic->shownZoom());
+    const QList<int> under = areasAt(allPixels(), QPointF(event.device), map.picPic->deviceZoom());
     const bool ctrl = event.shift & 2;
     const bool alt = event.shift & 4;
     if (alt) {
@@ -92,7 +105,8 @@ void AdjustTool::press(const PointerEvent &event)
         return;
     }
 
-    const auto [handleArea, handle] = chosenHandleAt(event.widget);
+    steppable.clear();
+    const auto [handleArea, handle] = chosenHandleAt(event.device);
     if (handle != Handle::None && handle != Handle::Move) {
         dragging = handle;
         draggedArea = handleArea;
@@ -107,6 +121,9 @@ void AdjustTool::press(const PointerEvent &event)
         }
         if (!document.chosen().contains(area))
             document.setChosen({area});
+        else if (handle == Handle::Move && document.chosen().size() == 1)
+            steppable = under;
+        tellOverlaps(under.size());
         dragging = Handle::Move;
         startCorners.clear();
         for (int chosen : document.chosen())
@@ -115,18 +132,21 @@ void AdjustTool::press(const PointerEvent &event)
     before = document.record();
     pressedPixel = pixelOf(event.picture);
     lastDelta = {};
+    pointerMoved = false;
 }
 
 void AdjustTool::move(const PointerEvent &event)
 {
     if (dragging == Handle::None) {
         // Setting the same shape again still tells the platform, on every move.
-        if (const Qt::CursorShape shape = cursorAt(event.widget);
+        if (const Qt::CursorShape shape = cursorAt(event.device);
             shape != map.picPic->cursor().shape())
             map.picPic->setCursor(shape);
         return;
     }
-    dragTo(pixelOf(event.picture) - pressedPixel);
+    const QPoint delta = pixelOf(event.picture) - pressedPixel;
+    pointerMoved = pointerMoved || !delta.isNull();
+    dragTo(delta);
 }
 
 void AdjustTool::dragTo(QPoint delta)
@@ -160,12 +180,27 @@ void AdjustTool::dragTo(QPoint delta)
 
 void AdjustTool::release(const PointerEvent &event)
 {
-    if (event.button == 1)
+    if (event.button != 1)
+        return;
+    // Let go where it was pressed, a press on the one chosen area takes the next one under it.
+    const QList<int> under = dragging != Handle::None && !pointerMoved ? steppable : QList<int>();
+    finish();
+    chooseNextUnder(under);
+}
+
+void AdjustTool::keyComing(const QKeyEvent *event)
+{
+    // A modifier alone belongs to a press or a key still to come; Escape gives the drag up.
+    static constexpr std::array kept{Qt::Key_Escape,  Qt::Key_Shift,  Qt::Key_Control,
+                                     Qt::Key_Alt,     Qt::Key_AltGr,  Qt::Key_Meta,
+                                     Qt::Key_Super_L, Qt::Key_Super_R};
+    if (dragging != Handle::None && std::find(kept.begin(), kept.end(), event->key()) == kept.end())
         finish();
 }
 
 void AdjustTool::finish()
 {
+    steppable.clear();
     if (dragging == Handle::None)
         return;
     const bool moving = dragging == Handle::Move;
@@ -229,9 +264,14 @@ void AdjustTool::nudge(const Nudge &step, bool held)
     const MapRecord start = document.record();
     document.setCorners(edited);
     document.rebuildCode();
-    const QString name = step.handle == Handle::Move     ? u"Move Areas"_s
-                         : document.chosen().size() == 1 ? u"Resize Area"_s
-                                                         : u"Resize Areas"_s;
+    // A run that moves and resizes is still one step, named for both.
+    const bool moves = step.handle == Handle::Move;
+    runMoves = (continues && runMoves) || moves;
+    runResizes = (continues && runResizes) || !moves;
+    const QString areas = document.chosen().size() == 1 ? u"Area"_s : u"Areas"_s;
+    const QString name = !runResizes ? u"Move Areas"_s
+                         : runMoves  ? u"Move and Resize "_s + areas
+                                     : u"Resize "_s + areas;
     document.commit(name, start,
                     continues ? MapDocument::Step::ContinuesRun : MapDocument::Step::StartsRun);
     sinceNudge.start();

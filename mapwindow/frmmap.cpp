@@ -103,6 +103,7 @@ void frmMap::createMenus()
     mnuViewAreaList->setCheckable(true);
     createArrange(mnuEdit);
     createTrySkin(mnuview);
+    createPaneKeys(mnuview);
 
     QMenu *mnuhelp = menuBar()->addMenu(u"&Help"_s);
     mnuhelp->setObjectName(u"mnuhelp"_s);

@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class QWheelEvent;
 class TrySkinView;
 
 /// The caption of the map window and of its messages.
@@ -90,6 +91,8 @@ public:
     QAction *mnuViewActualSize = nullptr;
     QAction *mnuViewFitPicture = nullptr;
     QAction *mnuViewPixelGrid = nullptr;
+    QAction *mnuViewNextPane = nullptr; // F6 and Shift+F6: the focus to the next pane
+    QAction *mnuViewPreviousPane = nullptr;
 
     // View variables
     bool Vertical = false;
@@ -203,7 +206,7 @@ private:
     void chooseTool(PictureTool *chosen);
     bool adjusting() const;
     /// The number and hotspot name of the area under a picture surface position, beside it.
-    void showHover(QPointF widget);
+    void showHover(QPoint device);
     void pictureDown(int button, int shift, float x, float y);
     void pictureMove(int button, int shift, float x, float y);
     void pictureUp(int button, int shift, float x, float y);
@@ -231,6 +234,9 @@ private:
     /// After a save, once: how many findings the map has.
     void sayFindingsAfterSave();
     void createTrySkin(QMenu *mnuview);
+    void createPaneKeys(QMenu *mnuview);
+    /// Moves the focus by steps through the picture, the code pane and the area list.
+    void cyclePanes(int by);
 
     void imgSplit_MouseMove(int button, QPointF globalPos);
     void imgSplit_MouseUp();
@@ -240,6 +246,9 @@ private:
     void txtMap_MouseMove();
     void picPic_ViewChanged();
     void picPic_ZoomWheel(int steps, QPointF position);
+    /// The plain wheel over the pane or a scroll bar: scrolls the picture (across only, over
+    /// the bottom bar); true when it was taken.
+    bool picMap_Wheel(QWheelEvent *event, bool acrossOnly);
 
     /// The step of the zoom shown.
     int zoomStep() const;
@@ -282,5 +291,7 @@ private:
     AdjustTool *adjustTool = nullptr;
     PictureTool *tool = nullptr;
     PictureOverlay *overlay = nullptr;
-    QPointF pointerAt; // of the picture's last mouse event, in its own pixels
+    QPointF pointerAt;    // of the picture's last mouse event, in its own pixels
+    QPoint pointerDevice; // and the device pixel under it, as the picture counts them
+    QPoint wheelRest;     // eighths of a degree times pixels, not yet scrolled
 };

@@ -30,7 +30,7 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
         readoutBeforeBand = lblMap[1]->text();
         StartX = RoundHalfEven(x);
         StartY = RoundHalfEven(y);
-        RectColor = InverseColor(QString::number(picPic->Point(StartX, StartY)));
+        RectColor = OutlineColor(QString::number(picPic->Point(StartX, StartY)));
         Drawing = true;
         return;
     }

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -295,6 +296,9 @@ void frmMap::ShowRects()
 bool frmMap::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && (watched == picPic || watched == picMapInside ||
+                                  watched == picMap || watched == scrH || watched == scrV))
+        return picMap_Wheel(static_cast<QWheelEvent *>(event), watched == scrH);
     if (watched == picPic && pictureEvent(event))
         return true;
     if (watched == imgSplit) {

@@ -240,7 +240,7 @@ void frmMap::openSkinCodePath(const QString &path)
     if (RectCount > 0) {
         // The colour a first press at the last area's first corner gives.
         const auto &last = Rects[RectCount];
-        RectColor = InverseColor(QString::number(picPic->Point(
+        RectColor = OutlineColor(QString::number(picPic->Point(
             RoundHalfEven(last[Col::X1].toDouble()), RoundHalfEven(last[Col::Y1].toDouble()))));
     }
     doc->rebuildCode();

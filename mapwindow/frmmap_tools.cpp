@@ -57,14 +57,24 @@ void frmMap::createTools(QMenu *mnuEdit)
     auto *strip = new QHBoxLayout(picToolBar);
     strip->setContentsMargins(2, 1, 2, 1);
     strip->setSpacing(2);
+    // Screen readers meet the two tools as a pair of radio buttons in a group of their own.
+    auto *grpTools = new QWidget(picToolBar);
+    grpTools->setObjectName(u"grpTools"_s);
+    toolkit::announceAs(grpTools, QAccessible::Grouping);
+    grpTools->setAccessibleName(u"Tools"_s);
+    auto *pair = new QHBoxLayout(grpTools);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(strip->spacing());
+    strip->addWidget(grpTools);
     for (QAction *action : {mnuEditDrawAreas, mnuEditAdjustAreas}) {
-        auto *button = new QToolButton(picToolBar);
+        auto *button = new QToolButton(grpTools);
         button->setObjectName(action->objectName().replace(u"mnuEdit"_s, u"cmd"_s));
+        toolkit::announceAs(button, QAccessible::RadioButton);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        strip->addWidget(button);
+        pair->addWidget(button);
     }
     strip->addStretch();
 
@@ -106,7 +116,7 @@ void frmMap::showChoice()
     picPic->setMarks(marks, RectColor);
 }
 
-void frmMap::showHover(QPointF widget)
+void frmMap::showHover(QPoint device)
 {
     QList<QRect> pixels;
     const int count = std::min<int>(RectCount, MaxRects);
@@ -114,7 +124,7 @@ void frmMap::showHover(QPointF widget)
         for (int area = 1; area <= count; ++area)
             pixels.append(RowCorners(area).pixels());
     }
-    const QList<int> under = areasAt(pixels, widget, picPic->shownZoom());
+    const QList<int> under = areasAt(pixels, QPointF(device), picPic->deviceZoom());
     if (under.isEmpty())
         overlay->setLabel(0, {}, {});
     else
@@ -125,19 +135,19 @@ void frmMap::showHover(QPointF widget)
 void frmMap::pictureDown(int button, int shift, float x, float y)
 {
     overlay->setLabel(0, {}, {});
-    tool->press({button, shift, QPointF(x, y), pointerAt});
+    tool->press({button, shift, QPointF(x, y), pointerAt, pointerDevice});
 }
 
 void frmMap::pictureMove(int button, int shift, float x, float y)
 {
-    tool->move({button, shift, QPointF(x, y), pointerAt});
-    showHover(pointerAt);
+    tool->move({button, shift, QPointF(x, y), pointerAt, pointerDevice});
+    showHover(pointerDevice);
 }
 
 void frmMap::pictureUp(int button, int shift, float x, float y)
 {
-    tool->release({button, shift, QPointF(x, y), pointerAt});
-    showHover(pointerAt);
+    tool->release({button, shift, QPointF(x, y), pointerAt, pointerDevice});
+    showHover(pointerDevice);
 }
 
 bool frmMap::pictureEvent(QEvent *event)
@@ -146,9 +156,17 @@ bool frmMap::pictureEvent(QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         // The picture reports picture pixels; a drag's distance is measured on the screen.
-        pointerAt = static_cast<QMouseEvent *>(event)->position();
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        pointerAt = mouse->position();
+        pointerDevice = picPic->pointerOf(mouse).device;
+        return false;
+    }
+    case QEvent::ShortcutOverride:
+        // Sent before any key reaches a menu item, a shortcut or the picture itself.
+        if (adjusting())
+            adjustTool->keyComing(static_cast<QKeyEvent *>(event));
         return false;
     case QEvent::KeyPress: {
         // This filter sees the keys before the picture would refuse them while disabled.

@@ -1,8 +1,10 @@
 #include "frmmap.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QMenu>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int LastStep = int(ZoomSteps.size()) - 1;
+// Screen pixels a wheel line scrolls, as Qt's scroll areas do.
+constexpr int WheelLine = 20;
 
 QString percentText(ViewTransform view)
 {
@@ -51,6 +55,9 @@ void frmMap::createZoomMenu(QMenu *mnuview)
     connect(mnuViewPixelGrid, &QAction::toggled, picPic, &PictureBox::setPixelGrid);
     connect(picPic, &PictureBox::ViewChanged, this, &frmMap::picPic_ViewChanged);
     connect(picPic, &PictureBox::ZoomWheel, this, &frmMap::picPic_ZoomWheel);
+    // The plain wheel scrolls the pane, over the picture and over its scroll bars alike.
+    scrH->installEventFilter(this);
+    scrV->installEventFilter(this);
     picPic_ViewChanged();
 }
 
@@ -109,6 +116,33 @@ void frmMap::mnuViewFitPicture_Click()
 void frmMap::picPic_ZoomWheel(int steps, QPointF position)
 {
     zoomTo(zoomStep(steps), position + picPic->pos());
+}
+
+bool frmMap::picMap_Wheel(QWheelEvent *event, bool acrossOnly)
+{
+    if (event->modifiers() & Qt::ControlModifier)
+        return false;
+    QPoint by = -event->pixelDelta();
+    if (by.isNull()) {
+        // A fine-grained wheel turns in fractions of a notch: none of them is lost.
+        const QPoint turned =
+            event->angleDelta() * (QApplication::wheelScrollLines() * WheelLine) + wheelRest;
+        const QPoint whole(turned.x() / QWheelEvent::DefaultDeltasPerStep,
+                           turned.y() / QWheelEvent::DefaultDeltasPerStep);
+        wheelRest = turned - whole * QWheelEvent::DefaultDeltasPerStep;
+        by = -whole;
+    }
+    // Shift turns the wheel across, as a horizontal wheel goes.
+    if (acrossOnly || (event->modifiers() & Qt::ShiftModifier))
+        by = {by.x() != 0 ? by.x() : by.y(), 0};
+    const auto scroll = [](VbScrollBar *bar, int pixels) {
+        if (bar->isEnabled() && pixels != 0)
+            bar->setValue(std::clamp(bar->value() + pixels, 0, bar->maximum()));
+    };
+    scroll(scrH, by.x());
+    scroll(scrV, by.y());
+    event->accept();
+    return true;
 }
 
 void frmMap::zoomTo(int step, QPointF anchor)

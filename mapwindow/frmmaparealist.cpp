@@ -24,13 +24,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DefaultWidth = 330; // pixels, outer frame
+constexpr int DefaultWidth = 440; // pixels, outer frame, with room for the reasons
 constexpr int DefaultHeight = 320;
 constexpr int MinimumWidthTwips = 3000;
 constexpr int MinimumHeightTwips = 2000;
 
-// The tree's columns after the number, filled from these Rects columns.
+// The tree's columns after the number, filled from these Rects columns; the reasons last.
 constexpr std::array<int, 5> ShownColumns{Col::Hotspot, Col::X1, Col::Y1, Col::X2, Col::Y2};
+constexpr int ReasonsColumn = 1 + int(ShownColumns.size());
 
 } // namespace
 
@@ -43,15 +44,16 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
 
     lstAreas = new QTreeWidget(this);
     lstAreas->setObjectName(u"lstAreas"_s);
-    lstAreas->setColumnCount(1 + Columns);
-    lstAreas->setHeaderLabels({u"Area"_s, u"Hotspot"_s, u"X1"_s, u"Y1"_s, u"X2"_s, u"Y2"_s});
+    lstAreas->setColumnCount(ReasonsColumn + 1);
+    lstAreas->setHeaderLabels(
+        {u"Area"_s, u"Hotspot"_s, u"X1"_s, u"Y1"_s, u"X2"_s, u"Y2"_s, u"Findings"_s});
     lstAreas->setRootIsDecorated(false);
     lstAreas->setUniformRowHeights(true);
     lstAreas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstAreas->setAllColumnsShowFocus(true);
-    lstAreas->header()->setStretchLastSection(false);
     lstAreas->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lstAreas->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The reasons take the rest of the width, cut with an ellipsis; the tip holds them whole.
+    lstAreas->header()->setSectionResizeMode(ReasonsColumn, QHeaderView::Stretch);
     lstAreas->installEventFilter(this);
     lstAreas->setAccessibleName(u"Areas"_s);
     connect(lstAreas, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -72,6 +74,9 @@ frmMapAreaList::frmMapAreaList() : VbForm("frmMapAreaList")
 
     lblFindings = new QLabel(this);
     lblFindings->setObjectName(u"lblFindings"_s);
+    // Only the room beside the button: the text is cut to it with an ellipsis.
+    lblFindings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblFindings->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblFindings, 1);
@@ -178,18 +183,34 @@ void frmMapAreaList::showFindings()
         QTreeWidgetItem *item = lstAreas->topLevelItem(area - 1);
         item->setIcon(0, tip.isEmpty() ? QIcon()
                                        : style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        for (int c = 0; c < 1 + Columns; ++c)
+        item->setText(ReasonsColumn, oneLine(tip));
+        // What a screen reader says of every cell of the row, beside the cell's own text.
+        for (int c = 0; c <= ReasonsColumn; ++c) {
             item->setToolTip(c, tip);
+            item->setData(c, Qt::AccessibleDescriptionRole, tip);
+        }
     }
     const QString mapWide = AreaTip(findings, 0);
-    QString text;
+    findingsText.clear();
     if (shownCount > 0) {
-        text = FindingCountText(findings.size());
+        findingsText = FindingCountText(findings.size());
         if (!mapWide.isEmpty())
-            text += u": "_s + fontMetrics().elidedText(mapWide, Qt::ElideRight, 220);
+            findingsText += u": "_s + oneLine(mapWide);
     }
-    lblFindings->setText(text);
     lblFindings->setToolTip(mapWide);
+    lblFindings->setAccessibleDescription(findingsText);
+    elideFindings();
+}
+
+QString frmMapAreaList::oneLine(const QString &reasons)
+{
+    return QString(reasons).replace(u'\n', u"; "_s);
+}
+
+void frmMapAreaList::elideFindings()
+{
+    lblFindings->setText(lblFindings->fontMetrics().elidedText(
+        findingsText, Qt::ElideRight, lblFindings->contentsRect().width()));
 }
 
 QList<int> frmMapAreaList::chosenAreas() const
@@ -213,7 +234,7 @@ void frmMapAreaList::showChosen()
     QItemSelection rows;
     for (int area : chosen) {
         const QModelIndex row = lstAreas->model()->index(area - 1, 0);
-        rows.select(row, row.siblingAtColumn(Columns));
+        rows.select(row, row.siblingAtColumn(ReasonsColumn));
     }
     lstAreas->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     if (!chosen.isEmpty())
@@ -290,6 +311,8 @@ void frmMapAreaList::hideEvent(QHideEvent *event)
 
 bool frmMapAreaList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblFindings && event->type() == QEvent::Resize)
+        elideFindings();
     if (watched == lstAreas && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Delete) {

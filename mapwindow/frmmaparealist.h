@@ -29,8 +29,9 @@ public:
     /// The chosen rows' area numbers, in area order.
     QList<int> chosenAreas() const;
 
-    /// Marks the rows of the areas with findings, the reasons as their tip, and shows the
-    /// count and the findings about the map as a whole below the rows.
+    /// Marks the rows of the areas with findings, the reasons in their last column, as their
+    /// tip and as their cells' accessible description, and shows the count and the findings
+    /// about the map as a whole below the rows.
     void showFindings();
 
     QTreeWidget *lstAreas = nullptr;
@@ -51,6 +52,10 @@ private:
     void showChosen();
     void deleteChosen();
     void openProperties(int area);
+    /// Reasons, one to a line, on one line.
+    static QString oneLine(const QString &reasons);
+    /// Shows as much of the findings line as the label has room for.
+    void elideFindings();
 
     static constexpr int Columns = 5; // hotspot name, X1, Y1, X2, Y2
     /// What the rows show, to skip the rows that did not change.
@@ -60,4 +65,5 @@ private:
     int shownRun = -1;                       // of the findings shown, and for how many rows
     int shownRunRows = 0;
     bool choosing = false; // the rows are being set from the map's choice
+    QString findingsText;  // the findings line whole
 };

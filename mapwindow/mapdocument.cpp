@@ -28,8 +28,10 @@ public:
     bool mergeWith(const QUndoCommand *other) override
     {
         const auto *next = static_cast<const MapChange *>(other);
-        if (next->step != MapDocument::Step::ContinuesRun || next->text() != text())
+        if (next->step != MapDocument::Step::ContinuesRun)
             return false;
+        // The run's name covers all its steps so far.
+        setText(next->text());
         after = next->after;
         return true;
     }

@@ -20,19 +20,32 @@ namespace {
 
 constexpr qsizetype MaxLayouts = 256;
 
+// A scaled screen rounds a widget pixel's edges to device pixels its own way: the label's old
+// and new places repaint a pixel around them.
+QRect damageOf(const QRect &box)
+{
+    return box.isEmpty() ? box : box.adjusted(-1, -1, 1, 1);
+}
+
+const PictureBox *surfaceOf(const QWidget *picture)
+{
+    return static_cast<const PictureBox *>(picture);
+}
+
 ViewTransform viewOf(const QWidget *picture)
 {
-    return static_cast<const PictureBox *>(picture)->shownZoom();
+    return surfaceOf(picture)->shownZoom();
 }
 
 } // namespace
 
-QRect PictureOverlay::handlesBounds(const QRect &area) const
+QRegion PictureOverlay::handlesBounds(const QRect &area) const
 {
+    const PictureBox *surface = surfaceOf(picture);
     QRect bounds;
-    for (const QRect &handle : handleRects(area, viewOf(picture)))
+    for (const QRect &handle : handleRects(area, surface->deviceZoom(), surface->handleSide()))
         bounds |= handle;
-    return bounds.adjusted(-1, -1, 1, 1);
+    return surface->widgetRegion(bounds.adjusted(-1, -1, 1, 1));
 }
 
 void PictureOverlay::setHandles(const QList<QRect> &areas)
@@ -66,9 +79,9 @@ void PictureOverlay::placeLabel()
     const QRect box = labelRect();
     if (box == labelBox)
         return;
-    update(labelBox);
+    update(damageOf(labelBox));
     labelBox = box;
-    update(labelBox);
+    update(damageOf(labelBox));
 }
 
 void PictureOverlay::setLabel(int area, const QString &hotspot, const QRect &pixels)
@@ -91,7 +104,7 @@ void PictureOverlay::setLabel(int area, const QString &hotspot, const QRect &pix
     }
     labelLayout = *layout;
     // A new text repaints even where the label stays.
-    update(labelBox);
+    update(damageOf(labelBox));
     labelBox = {};
     placeLabel();
 }
@@ -106,18 +119,27 @@ void PictureOverlay::viewChanged()
 void PictureOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const ViewTransform view = viewOf(picture);
-    for (const QRect &area : std::as_const(handleAreas)) {
-        for (const QRect &handle : handleRects(area, view)) {
-            painter.fillRect(handle, Qt::white);
-            painter.setPen(Qt::black);
-            painter.drawRect(handle.adjusted(0, 0, -1, -1));
+    if (!handleAreas.isEmpty()) {
+        // In device pixels, as the picture paints the outlines and finds the handle pressed.
+        const PictureBox *surface = surfaceOf(picture);
+        const int side = surface->handleSide();
+        const int line = surface->lineWidth();
+        painter.save();
+        PictureBox::paintOnDevice(painter);
+        for (const QRect &area : std::as_const(handleAreas)) {
+            for (const QRect &handle : handleRects(area, surface->deviceZoom(), side)) {
+                painter.fillRect(handle, Qt::black);
+                painter.fillRect(handle.adjusted(line, line, -line, -line), Qt::white);
+            }
         }
+        painter.restore();
     }
     if (!labelBox.isEmpty()) {
-        painter.fillRect(labelBox, palette().color(QPalette::ToolTipBase));
+        // The border is filled inside the box: a pen's line straddles its edge on a scaled
+        // screen and would leave half of it outside.
+        painter.fillRect(labelBox, palette().color(QPalette::ToolTipText));
+        painter.fillRect(labelBox.adjusted(1, 1, -1, -1), palette().color(QPalette::ToolTipBase));
         painter.setPen(palette().color(QPalette::ToolTipText));
-        painter.drawRect(labelBox.adjusted(0, 0, -1, -1));
         const QSizeF text = labelLayout.size();
         painter.drawStaticText(QPointF(labelBox.left() + (labelBox.width() - text.width()) / 2,
                                        labelBox.top() + (labelBox.height() - text.height()) / 2),

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -36,7 +37,8 @@ private:
     QRect labelRect() const;
     /// The label moves with the view or the size: its old and new places repaint.
     void placeLabel();
-    QRect handlesBounds(const QRect &area) const;
+    /// The widget pixels that an area's handles cover.
+    QRegion handlesBounds(const QRect &area) const;
 
     QWidget *picture;
     QList<QRect> handleAreas;

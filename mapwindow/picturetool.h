@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
 
 class frmMap;
 class QKeyEvent;
 
 /// One pointer event on the picture: the buttons and shift state as the picture reports them
-/// (1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl, 4 Alt), the picture position it reports, and
-/// the position in the picture surface's own pixels.
+/// (1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl, 4 Alt), the picture position it reports, the
+/// position in the picture surface's own pixels, and the device pixel under the pointer as the
+/// surface counts them (PictureBox::pointerOf), which areas and handles are found by.
 struct PointerEvent
 {
     int button = 0;
     int shift = 0;
     QPointF picture;
     QPointF widget;
+    QPoint device;
 };
 
 /// What the pointer and the keys do on the picture. The map window hands every press, move

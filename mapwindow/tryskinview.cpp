@@ -49,11 +49,12 @@ void TrySkinView::paintEvent(QPaintEvent *)
     painter.drawRect(QRectF(r).adjusted(2.5, 2.5, -2.5, -2.5));
 }
 
-void TrySkinView::pointAt(QPointF widget, bool inside)
+void TrySkinView::pointAt(QPoint device, bool inside)
 {
-    pointer = widget;
+    pointer = device;
     pointerInside = inside;
-    const int area = inside ? AreaTakenAt(areas, picture->shownZoom().toPicture(widget)) : 0;
+    const int area =
+        inside ? AreaTakenAt(areas, picture->deviceZoom().toPicture(QPointF(device))) : 0;
     take(area, area != 0 && down);
 }
 
@@ -71,9 +72,9 @@ void TrySkinView::take(int area, bool pressed)
 
 void TrySkinView::mousePressEvent(QMouseEvent *event)
 {
-    pointer = event->position();
+    pointer = picture->pointerOf(event).device;
     pointerInside = true;
-    const int area = AreaTakenAt(areas, picture->shownZoom().toPicture(pointer));
+    const int area = AreaTakenAt(areas, picture->deviceZoom().toPicture(QPointF(pointer)));
     take(area, area != 0);
 }
 
@@ -84,13 +85,13 @@ void TrySkinView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TrySkinView::mouseMoveEvent(QMouseEvent *event)
 {
-    pointAt(event->position(), rect().contains(event->position().toPoint()));
+    pointAt(picture->pointerOf(event).device, rect().contains(event->position().toPoint()));
 }
 
 void TrySkinView::mouseReleaseEvent(QMouseEvent *event)
 {
     down = false;
-    pointAt(event->position(), rect().contains(event->position().toPoint()));
+    pointAt(picture->pointerOf(event).device, rect().contains(event->position().toPoint()));
 }
 
 // The picture's keys edit areas; a try edits nothing.

@@ -37,14 +37,16 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void pointAt(QPointF widget, bool inside);
+    /// The pointer at a device pixel of the picture (PictureBox::pointerOf), as the picture's
+    /// presses take it.
+    void pointAt(QPoint device, bool inside);
     void take(int area, bool pressed);
     /// The widget pixels the area's highlight covers.
     QRect highlight() const;
 
     PictureBox *picture;
     QList<NamedArea> areas;
-    QPointF pointer;
+    QPoint pointer;
     bool pointerInside = false;
     int taken = 0;
     bool down = false;

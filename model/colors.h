@@ -10,3 +10,8 @@ QString HexColor(const QString &value);
 
 /// The RGB inverse of a colour value given as decimal text; -1 (no colour) gives black.
 std::int32_t InverseColor(const QString &value);
+
+/// The colour outlines take from a pixel (decimal text): its inverse, but black or white,
+/// whichever stands out more, where the inverse is too close to the pixel to be seen (near
+/// mid-grey the inverse is nearly the pixel itself).
+std::int32_t OutlineColor(const QString &value);

@@ -18,7 +18,7 @@ QList<int> areasAt(const QList<QRect> &areas, QPointF widget, ViewTransform view
     return found;
 }
 
-std::array<QRect, 8> handleRects(const QRect &pixels, ViewTransform view)
+std::array<QRect, 8> handleRects(const QRect &pixels, ViewTransform view, int side)
 {
     const QRect shown = view.toWidget(pixels);
     const int left = shown.left();
@@ -27,25 +27,24 @@ std::array<QRect, 8> handleRects(const QRect &pixels, ViewTransform view)
     const int bottom = shown.bottom();
     const int midX = left + (right - left) / 2;
     const int midY = top + (bottom - top) / 2;
-    const auto square = [](int x, int y) {
-        return QRect(x - HandleSize / 2, y - HandleSize / 2, HandleSize, HandleSize);
+    const auto square = [side](int x, int y) {
+        return QRect(x - side / 2, y - side / 2, side, side);
     };
     return {square(left, top),     square(midX, top),    square(right, top),   square(right, midY),
             square(right, bottom), square(midX, bottom), square(left, bottom), square(left, midY)};
 }
 
-Handle handleAt(const QRect &pixels, QPointF widget, ViewTransform view)
+Handle handleAt(const QRect &pixels, QPointF widget, ViewTransform view, int side)
 {
     const QPoint at(int(std::floor(widget.x())), int(std::floor(widget.y())));
     const QRect shown = view.toWidget(pixels);
     const bool inside = shown.contains(at);
-    const bool roomy = shown.width() >= 3 * HandleSize && shown.height() >= 3 * HandleSize;
+    const bool roomy = shown.width() >= 3 * side && shown.height() >= 3 * side;
     if (!roomy) {
         // The handles lie on each other: the side the pointer is beyond is the one it takes.
         if (inside)
             return Handle::Move;
-        if (!shown.adjusted(-HandleSize / 2, -HandleSize / 2, HandleSize / 2, HandleSize / 2)
-                 .contains(at))
+        if (!shown.adjusted(-side / 2, -side / 2, side / 2, side / 2).contains(at))
             return Handle::None;
         const int column = at.x() < shown.left() ? 0 : at.x() > shown.right() ? 2 : 1;
         const int row = at.y() < shown.top() ? 0 : at.y() > shown.bottom() ? 2 : 1;
@@ -56,7 +55,7 @@ Handle handleAt(const QRect &pixels, QPointF widget, ViewTransform view)
         }};
         return around[row][column];
     }
-    const std::array<QRect, 8> handles = handleRects(pixels, view);
+    const std::array<QRect, 8> handles = handleRects(pixels, view, side);
     for (int i : {0, 2, 4, 6, 1, 3, 5, 7}) {
         if (handles[i].contains(at))
             return Handle(int(Handle::TopLeft) + i);

@@ -40,13 +40,13 @@ inline constexpr int HandleSize = 7;
 QList<int> areasAt(const QList<QRect> &areas, QPointF widget, ViewTransform view);
 
 /// The eight handles of an area around its shown outline, in widget pixels, in the order of
-/// Handle from TopLeft.
-std::array<QRect, 8> handleRects(const QRect &pixels, ViewTransform view);
+/// Handle from TopLeft. Measured in device pixels instead, side is the handles' side in them.
+std::array<QRect, 8> handleRects(const QRect &pixels, ViewTransform view, int side = HandleSize);
 
 /// What a press at a widget position takes of a chosen area: a handle, its inside, or none.
 /// An area too small to show its handles apart is moved from inside and sized from the
 /// halves of its handles outside it.
-Handle handleAt(const QRect &pixels, QPointF widget, ViewTransform view);
+Handle handleAt(const QRect &pixels, QPointF widget, ViewTransform view, int side = HandleSize);
 
 /// The pointer over a handle: the sizing arrows along its sides, or the moving cross.
 Qt::CursorShape handleCursor(Handle handle);

@@ -1,5 +1,6 @@
 #include "picturebox.h"
 
+#include "areaediting.h"
 #include "toolkit.h"
 
 #include <QMouseEvent>
@@ -140,17 +141,25 @@ QPointF PictureBox::deviceFraction() const
     return fractionOf(QPointF(mapTo(window(), QPoint())) * ratio);
 }
 
-void PictureBox::updateDevice(const QRegion &device)
+int PictureBox::handleSide() const
 {
-    if (ratio == 1) {
-        update(device);
-        return;
-    }
+    return int(std::lround(HandleSize * ratio)) | 1;
+}
+
+QRegion PictureBox::widgetRegion(const QRegion &device) const
+{
+    if (ratio == 1)
+        return device;
     const QPointF fraction = deviceFraction();
     QRegion widget;
     for (const QRect &rect : device)
         widget += fromDevice(rect, ratio, fraction);
-    update(widget);
+    return widget;
+}
+
+void PictureBox::updateDevice(const QRegion &device)
+{
+    update(widgetRegion(device));
 }
 
 void PictureBox::setPixelGrid(bool visible)
@@ -585,6 +594,22 @@ void PictureBox::paintZoomed(QPainter &painter, const QRect &exposed,
     }
 }
 
+QRegion PictureBox::paintOnDevice(QPainter &painter, const QRegion &exposed)
+{
+    // Painted in device pixels, from the first whole one inside the widget: wherever a
+    // fractional ratio puts the widget's origin, every edge then falls on a device pixel's.
+    const QTransform device = painter.deviceTransform();
+    const QPointF origin = device.map(QPointF());
+    const QPointF fraction = fractionOf(origin);
+    painter.setWorldTransform(
+        QTransform::fromTranslate(origin.x() - fraction.x(), origin.y() - fraction.y()) *
+        device.inverted());
+    QRegion onDevice;
+    for (const QRect &rect : exposed)
+        onDevice += toDevice(rect, device.m11(), fraction);
+    return onDevice;
+}
+
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass over the exposed rectangles
 void PictureBox::paintEvent(QPaintEvent *event)
 {
@@ -592,21 +617,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // pixels that differ from the display must be known before it.
     repaintChanges();
     QPainter painter(this);
-    QRegion region = event->region();
-    if (ratio != 1) {
-        // Painted in device pixels, from the first whole one inside the widget: wherever a
-        // fractional ratio puts the widget's origin, every edge then falls on a device pixel's.
-        const QTransform device = painter.deviceTransform();
-        const QPointF origin = device.map(QPointF());
-        const QPointF fraction = fractionOf(origin);
-        painter.setWorldTransform(
-            QTransform::fromTranslate(origin.x() - fraction.x(), origin.y() - fraction.y()) *
-            device.inverted());
-        QRegion onDevice;
-        for (const QRect &rect : region)
-            onDevice += toDevice(rect, device.m11(), fraction);
-        region = onDevice;
-    }
+    const QRegion region = ratio == 1 ? event->region() : paintOnDevice(painter, event->region());
     // The outline sides on show, bottom to top, one widget pixel wide at every zoom, along the
     // edges of the outlined pixels.
     ShownSides shownSides;
@@ -651,25 +662,29 @@ void PictureBox::paintEvent(QPaintEvent *event)
     }
 }
 
-QPointF PictureBox::picturePosition(const QMouseEvent *event) const
+PictureBox::Pointer PictureBox::pointerOf(const QMouseEvent *event) const
 {
     QPointF widget = event->position();
-    if (ratio == 1)
-        return transform.isIdentity() ? widget : QPointF(transform.toPicture(widget));
+    if (ratio == 1) {
+        const QPoint device(int(std::floor(widget.x())), int(std::floor(widget.y())));
+        return {transform.isIdentity() ? widget : QPointF(transform.toPicture(widget)), device};
+    }
     // Qt hands a child widget its position rounded to whole widget pixels, where the position
     // in the window stays exact; an event sent straight to the widget has both alike.
     const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint()));
     if (std::abs(inWindow.x() - widget.x()) <= 0.5 && std::abs(inWindow.y() - widget.y()) <= 0.5)
         widget = inWindow;
     const QPointF fraction = deviceFraction();
-    const auto pixel = [this](double s, double f) { return std::floor(s * ratio + f + Slack); };
-    return QPointF(
-        shown.toPicture(QPointF(pixel(widget.x(), fraction.x()), pixel(widget.y(), fraction.y()))));
+    const auto pixel = [this](double s, double f) {
+        return int(std::floor(s * ratio + f + Slack));
+    };
+    const QPoint device(pixel(widget.x(), fraction.x()), pixel(widget.y(), fraction.y()));
+    return {QPointF(shown.toPicture(QPointF(device))), device};
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF p = picturePosition(event);
+    const QPointF p = pointerOf(event).picture;
     emit MouseDown(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
@@ -681,14 +696,14 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF p = picturePosition(event);
+    const QPointF p = pointerOf(event).picture;
     emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF p = picturePosition(event);
+    const QPointF p = pointerOf(event).picture;
     emit MouseUp(VbButton(event->button()), VbShift(event->modifiers()), float(p.x()),
                  float(p.y()));
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QVarLengthArray>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QMouseEvent;
 class QPainter;
 
 /// The picture surface: a stored picture shown at its natural size or zoomed, and drawings
@@ -63,6 +65,30 @@ public:
     ViewTransform shownZoom() const { return shownZoom(transform); }
     /// The surface's size for the picture at a step on this screen.
     QSize widgetSize(ViewTransform step) const;
+    /// The zoom as painted, in device pixels counted from the picture's first.
+    ViewTransform deviceZoom() const { return shown; }
+    /// A widget pixel in whole device pixels: the width of the lines drawn over the picture.
+    int lineWidth() const { return unit; }
+    /// The side of a handle in device pixels: HandleSize widget pixels, odd so that it centres
+    /// on a line.
+    int handleSide() const;
+
+    /// Where a mouse event on the surface, or on a widget laid over the whole of it, points:
+    /// the device pixel under the pointer, counted from the picture's first, and the picture
+    /// position that presses report, which lies in it. The tools and their drawings take this
+    /// one position, as Qt rounds the widget position it hands a child on a scaled screen.
+    struct Pointer
+    {
+        QPointF picture;
+        QPoint device;
+    };
+    Pointer pointerOf(const QMouseEvent *event) const;
+    /// Sets a painter on the surface, or on a widget laid over the whole of it, to paint in
+    /// device pixels counted from the picture's first, and gives the exposed device pixels.
+    static QRegion paintOnDevice(QPainter &painter, const QRegion &exposed = {});
+    /// The widget pixels that cover these device pixels, to repaint them.
+    QRegion widgetRegion(const QRegion &device) const;
+
     /// A faint grid along the picture pixels' edges, from 8x up.
     void setPixelGrid(bool shown);
     bool pixelGrid() const { return grid; }
@@ -104,9 +130,6 @@ private:
     static void changedAlong(const Outlines &before, const Outlines &after, bool column, int line,
                              int from, int to, QList<QRect> &changed);
 
-    /// The position an event reports: as given at 100% on a plain screen, else the whole
-    /// picture pixel under the pointer's device pixel.
-    QPointF picturePosition(const QMouseEvent *event) const;
     void showView();
     void takeScreen();
     /// Where the widget's origin lies in the window from the first whole device pixel at or

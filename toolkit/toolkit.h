@@ -116,7 +116,9 @@ bool positionKnown();
 /// Announces the window to screen readers as a dialog or a window named by its title.
 void announceForm(QWidget *window);
 /// Announces a plain widget to screen readers in the given role, a picture for instance; before
-/// anything else asks for its announcement, as a name given to it does.
+/// anything else asks for its announcement, as a name given to it does. A button keeps its
+/// name, state and press in its new role; a drop-down box is named by its accessible name,
+/// not by the text it holds, which is its value.
 void announceAs(QWidget *widget, QAccessible::Role role);
 } // namespace toolkit
 

@@ -35,6 +35,30 @@ private slots:
         QCOMPARE(InverseColor(value), inverse);
     }
 
+    void outlineColor_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("outline");
+
+        QTest::newRow("mixed: the inverse") << u"5649426"_s << 11127789;
+        QTest::newRow("black: the inverse") << u"0"_s << 0xffffff;
+        QTest::newRow("white: the inverse") << u"16777215"_s << 0;
+        QTest::newRow("no colour: black") << u"-1"_s << 0;
+        QTest::newRow("mid-grey: black") << u"8421504"_s << 0;
+        QTest::newRow("just below mid-grey: white") << u"8355711"_s << 0xffffff;
+        QTest::newRow("grey 96, still too close: white") << u"6316128"_s << 0xffffff;
+        QTest::newRow("grey 95, far enough: the inverse") << u"6250335"_s << 0xa0a0a0;
+        QTest::newRow("greyish, darker as the eye sees it: white") << u"8547990"_s << 0xffffff;
+        QTest::newRow("grey with no blue: the inverse") << u"32896"_s << 16744319;
+    }
+
+    void outlineColor()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, outline);
+        QCOMPARE(OutlineColor(value), outline);
+    }
+
     void roundHalfEven_data()
     {
         QTest::addColumn<double>("value");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Adjust areas where they are with the real pointer and keys: at 100% one area is dragged to
-# a new place, at 400% another is resized by its handle and a third nudged with an arrow key;
+# a new place, at 400% another is resized by its handle, and a third, under a fourth inside
+# it, is reached with a second press (openbox takes Alt+press) and nudged with an arrow key;
 # the saved file is compared byte for byte. The picture's colours name its pixels (red x,
 # green y), so the screen tells where each pixel shows.
 # Usage: adjust.sh <program> <contact address>
@@ -53,6 +54,7 @@ e2e_log "three areas at 100%, the second from its lower right"
 draw 2 2 12 10 main
 draw 30 15 20 5 quit
 draw 40 20 55 35 play
+draw 44 24 50 30 zones
 
 e2e_log "Adjust Areas from the Edit menu; move the first area by 3, 2"
 e2e_key "$wid" alt+e j
@@ -69,7 +71,8 @@ read -r qx qy < <(pixel_at $((left + 4 * 25 + 1)) $((top + 4 * 10 + 1)))
 e2e_click "$wid" "$(cx 25)" "$(cy 10)" # chooses the second area
 # The right side is the handle's middle, on the side's outline pixel; two pixels further out.
 drag 30 10 32 10
-e2e_click "$wid" "$(cx 47)" "$(cy 27)" # chooses the third area
+e2e_click "$wid" "$(cx 47)" "$(cy 27)" # chooses the fourth, the smallest there
+e2e_click "$wid" "$(cx 47)" "$(cy 27)" # steps on to the third, under it
 e2e_key "$wid" Right
 
 e2e_save_as "$wid" "$E2E_DIR/skin.txt"
@@ -77,7 +80,7 @@ e2e_save_as "$wid" "$E2E_DIR/skin.txt"
 expected="$E2E_TMP/expected.txt"
 printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";$contact" "" \
     ';Img SRC:"adjust.bmp" Made By:Skinner Jo' "main = (5,4,15,12)" \
-    "quit = (32,15,20,5)" "play = (41,20,56,35)" "" >"$expected"
+    "quit = (32,15,20,5)" "play = (41,20,56,35)" "zones = (44,24,50,30)" "" >"$expected"
 e2e_until "$E2E_WAIT" cmp -s "$expected" "$E2E_DIR/skin.txt" ||
     e2e_fail "saved skin code differs: $(cat -A "$E2E_DIR/skin.txt" 2>/dev/null)"
 

@@ -2,7 +2,9 @@
 # At a scale factor of 2 each picture pixel shows as two by two screen pixels: presses on the
 # last screen pixel of known pixels store those pixels, and the skin code saved is byte for
 # byte the one saved from the same presses on a plain screen. The picture's colours name its
-# pixels (red x, green y), so the screen tells which picture pixel each press lands on.
+# pixels (red x, green y), so the screen tells which picture pixel each press lands on. With
+# two areas side by side, a drag of the Adjust tool from the last screen pixel of the first
+# one's last column moves the first one, not the one that starts at the next pixel.
 # Usage: scaled.sh <program>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -92,4 +94,32 @@ draw_and_save $((60 - sx + x1)) $((60 - sy + y1)) $((60 - sx + x2)) $((60 - sy +
     "$E2E_DIR/plain.txt"
 cmp "$E2E_DIR/scaled.txt" "$E2E_DIR/plain.txt" ||
     e2e_fail "the area drawn at scale 2 is saved differently: $(cat "$E2E_DIR/plain.txt")"
+
+e2e_log "at scale 2, a drag from the last screen pixel of area 1 beside area 2"
+placement 7500 5400
+export QT_SCALE_FACTOR=2
+e2e_start
+wid=$(e2e_wait_window "$E2E_TITLE")
+e2e_focus "$wid"
+e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
+e2e_focus "$wid"
+# Area 2 starts at the first screen pixel of the column after area 1's last.
+e2e_click_area "$wid" "$cx1" "$cy1" "$cx2" "$cy2"
+e2e_click_area "$wid" $((cx2 + 1)) "$cy1" $((cx2 + 21)) "$cy2"
+e2e_focus "$wid"
+e2e_key "$wid" alt+e j
+middle=$((cy1 + 20))
+e2e_move_to "$wid" "$cx2" "$middle"
+xdotool mousedown 1
+e2e_move_to "$wid" "$cx2" $((middle + 2))
+e2e_move_to "$wid" "$cx2" $((middle + 4))
+xdotool mouseup 1
+e2e_save_as "$wid" "$E2E_DIR/adjusted.txt"
+e2e_until 10 test -s "$E2E_DIR/adjusted.txt" || e2e_fail "nothing saved to adjusted.txt"
+e2e_key "$wid" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+grep -q "^main = ($x1,$((y1 + 2)),$x2,$((y2 + 2)))"$'\r'"\$" "$E2E_DIR/adjusted.txt" ||
+    e2e_fail "area 1 did not move down by two pixels: $(cat "$E2E_DIR/adjusted.txt")"
+grep -q "^main = ($((x2 + 1)),$y1,$((x2 + 11)),$y2)"$'\r'"\$" "$E2E_DIR/adjusted.txt" ||
+    e2e_fail "area 2 did not stay where it was drawn: $(cat "$E2E_DIR/adjusted.txt")"
 e2e_log "passed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Zoom with the keyboard and draw with real presses: an area drawn at 400% is saved byte for
-# byte as the same area drawn at 100%. The picture's colours name its pixels (red x, green y),
+# byte as the same area drawn at 100%; at 400% the wheel scrolls the picture. The picture's colours name its pixels (red x, green y),
 # so the screen tells which picture pixel each press lands on.
 # Usage: zoom.sh <program>
 set -euo pipefail
@@ -46,6 +46,16 @@ read -r x2 y2 < <(pixel_at 330 246)
 read -r bx by < <(pixel_at 197 97)
 [ $((x1 - bx)) = 1 ] && [ $((y1 - by)) = 1 ] ||
     e2e_fail "at 400% client 197, 97 shows $bx $by, 201, 101 shows $x1 $y1"
+e2e_log "the wheel scrolls: two notches, 120 screen pixels, 30 picture pixels at 400%"
+shows() { [ "$(pixel_at "$1" "$2")" = "$3" ]; }
+e2e_move_to "$wid" 201 101
+xdotool click --repeat 2 5
+e2e_until "$E2E_WAIT" shows 201 101 "$x1 $((y1 + 30))" ||
+    e2e_fail "two notches down: client 201, 101 shows $(pixel_at 201 101), not $x1 $((y1 + 30))"
+xdotool click --repeat 2 4
+e2e_until "$E2E_WAIT" shows 201 101 "$x1 $y1" ||
+    e2e_fail "two notches up: client 201, 101 shows $(pixel_at 201 101), not $x1 $y1"
+
 e2e_log "drawing $x1 $y1 to $x2 $y2 at 400%"
 draw_and_save 201 101 330 246 "$E2E_DIR/zoomed.txt"
 grep -q "^main = ($x1,$y1,$x2,$y2)"$'\r'"\$" "$E2E_DIR/zoomed.txt" ||

@@ -13,13 +13,19 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -113,6 +119,11 @@ private slots:
     void everyControlNamed_data();
     void everyControlNamed();
     void readoutIsLiveLabel();
+    void hotspotBoxNamedByLabel_data();
+    void hotspotBoxNamedByLabel();
+    void toolsAreExclusivePair();
+    void paneKeyCyclesFocus_data();
+    void paneKeyCyclesFocus();
 };
 
 void tst_Accessibility::initTestCase()
@@ -154,6 +165,9 @@ void tst_Accessibility::announced_data()
     row(u"frmMap"_s, u"scrH"_s, QAccessible::ScrollBar, u"Picture across"_s);
     row(u"frmMap"_s, u"scrV"_s, QAccessible::ScrollBar, u"Picture up and down"_s);
     row(u"frmMap"_s, u"imgSplit"_s, QAccessible::Splitter, u"Splitter"_s);
+    row(u"frmMap"_s, u"grpTools"_s, QAccessible::Grouping, u"Tools"_s);
+    row(u"frmMap"_s, u"cmdDrawAreas"_s, QAccessible::RadioButton, u"Draw Areas"_s);
+    row(u"frmMap"_s, u"cmdAdjustAreas"_s, QAccessible::RadioButton, u"Adjust Areas"_s);
 
     row(u"frmMapNew"_s, {}, QAccessible::Dialog, u"New Map"_s);
     row(u"frmMapNew"_s, u"txtMapNew(0)"_s, QAccessible::EditableText, u"Your Name:"_s);
@@ -251,6 +265,146 @@ void tst_Accessibility::readoutIsLiveLabel()
         readout->setReadout(text);
         QCOMPARE(face->text(QAccessible::Name), text);
     }
+}
+
+void tst_Accessibility::hotspotBoxNamedByLabel_data()
+{
+    QTest::addColumn<bool>("properties");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("new area, typed") << false << u"pla"_s << u"pla"_s;
+    QTest::newRow("area properties, as stored") << true << QString() << u"main"_s;
+    QTest::newRow("area properties, renamed") << true << u"quit"_s << u"quit"_s;
+}
+
+// The name says what the box is for; the value what it holds, as typed or picked.
+void tst_Accessibility::hotspotBoxNamedByLabel()
+{
+    QFETCH(bool, properties);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    frmMapNewArea &dialog = Form<frmMapNewArea>();
+    if (properties)
+        dialog.ShowAreaProperties();
+    else
+        dialog.show();
+    QComboBox *box = dialog.cmbMapNewArea[4];
+    if (!typed.isEmpty()) {
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), typed);
+    }
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(face->role(), QAccessible::ComboBox);
+    QCOMPARE(face->text(QAccessible::Name), u"Define HotSpots"_s);
+    QCOMPARE(face->text(QAccessible::Value), value);
+    QVERIFY(face->state().editable);
+    // The list of names and the typing line are still there to reach.
+    QCOMPARE(face->childCount(), 2);
+    QCOMPARE(face->child(1)->object(), box->lineEdit());
+    QCOMPARE(face->indexOfChild(face->child(0)), 0);
+    // Cancel would take the last area back as the one just drawn.
+    if (properties)
+        dialog.cmdMapNewArea_Click(0);
+    else
+        dialog.hide();
+}
+
+// Radio buttons of one group, checked as the tool chosen, each choosing its tool when pressed.
+void tst_Accessibility::toolsAreExclusivePair()
+{
+    frmMap &map = Form<frmMap>();
+    auto *draw = map.findChild<QToolButton *>(u"cmdDrawAreas"_s);
+    auto *adjust = map.findChild<QToolButton *>(u"cmdAdjustAreas"_s);
+    QVERIFY(draw && adjust);
+    QAccessibleInterface *drawFace = QAccessible::queryAccessibleInterface(draw);
+    QAccessibleInterface *adjustFace = QAccessible::queryAccessibleInterface(adjust);
+    QAccessibleInterface *group = drawFace->parent();
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->childCount(), 2);
+    QCOMPARE(adjustFace->parent()->object(), group->object());
+
+    QVERIFY(map.mnuEditDrawAreas->isChecked());
+    QVERIFY(drawFace->state().checkable && drawFace->state().checked);
+    QVERIFY(adjustFace->state().checkable && !adjustFace->state().checked);
+    QAccessibleActionInterface *press = adjustFace->actionInterface();
+    QVERIFY(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(map.mnuEditAdjustAreas->isChecked());
+    QVERIFY(adjustFace->state().checked && !drawFace->state().checked);
+    // Pressed again, the chosen tool stays chosen: one of the two always is.
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(adjustFace->state().checked && !drawFace->state().checked);
+    drawFace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(map.mnuEditDrawAreas->isChecked() && !map.mnuEditAdjustAreas->isChecked());
+    // The menu's items, of the same group, say which one is chosen.
+    QAccessibleInterface *menu =
+        QAccessible::queryAccessibleInterface(map.menuBar()->findChild<QMenu *>(u"mnuEdit"_s));
+    int checkable = 0;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        const QAccessibleInterface *item = menu->child(i);
+        if (item->text(QAccessible::Name).contains(u"Areas"_s) && item->state().checkable) {
+            ++checkable;
+            QCOMPARE(item->state().checked, item->text(QAccessible::Name).startsWith(u"Draw"_s));
+        }
+    }
+    QCOMPARE(checkable, 2);
+}
+
+void tst_Accessibility::paneKeyCyclesFocus_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QStringList>("panes"); // where the focus is after each press
+
+    const QKeyCombination f6(Qt::Key_F6);
+    const QKeyCombination shiftF6(Qt::SHIFT | Qt::Key_F6);
+    QTest::newRow("F6") << false << f6 << QStringList{u"txtMap"_s, u"picPic"_s, u"txtMap"_s};
+    QTest::newRow("Shift+F6") << false << shiftF6 << QStringList{u"txtMap"_s, u"picPic"_s};
+    QTest::newRow("F6 with the list")
+        << true << f6 << QStringList{u"txtMap"_s, u"lstAreas"_s, u"picPic"_s, u"txtMap"_s};
+    QTest::newRow("Shift+F6 with the list")
+        << true << shiftF6 << QStringList{u"lstAreas"_s, u"txtMap"_s, u"picPic"_s, u"lstAreas"_s};
+}
+
+// Tab types a tab in the code pane; F6 and Shift+F6 go round the panes, from window to window.
+void tst_Accessibility::paneKeyCyclesFocus()
+{
+    QFETCH(bool, list);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QStringList, panes);
+    Unload<frmMapAreaList>();
+    frmMap &map = Form<frmMap>();
+    map.show();
+    QApplication::setActiveWindow(&map);
+    if (list) {
+        map.mnuViewAreaList_Click();
+        QVERIFY(QTest::qWaitForWindowExposed(Loaded<frmMapAreaList>()));
+    }
+    QApplication::setActiveWindow(&map);
+    map.picPic->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), map.picPic);
+
+    map.txtMap->setFocus();
+    const QString before = map.txtMap->toPlainText();
+    QTest::keyClick(map.txtMap, Qt::Key_Tab);
+    QCOMPARE(map.txtMap->toPlainText(), before + u'\t');
+    map.txtMap->setPlainText(before);
+    map.picPic->setFocus();
+
+    for (const QString &pane : std::as_const(panes)) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                 : QString(),
+                     pane);
+        QCOMPARE(QApplication::activeWindow(), QApplication::focusWidget()->window());
+    }
+    QVERIFY(map.mnuViewNextPane->text().contains(u"Next Pane"_s));
+    QCOMPARE(map.mnuViewNextPane->shortcut(), QKeySequence(Qt::Key_F6));
+    QCOMPARE(map.mnuViewPreviousPane->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    Unload<frmMapAreaList>();
 }
 
 QTEST_MAIN(tst_Accessibility)

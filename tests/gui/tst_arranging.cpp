@@ -8,12 +8,14 @@
 #include "skincode.h"
 #include "tryskinview.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -365,6 +367,35 @@ void tst_Arranging::checkMarksListAndCounts()
     QCOMPARE(rows->topLevelItem(3)->toolTip(0), u"Lies partly outside the picture"_s);
     QVERIFY(list->lblFindings->text().startsWith(FindingCountText(findings.size())));
     QVERIFY(list->lblFindings->toolTip().startsWith(u"No area for 21 hotspot names"_s));
+    // Shown without a pointer too, and said of every cell of the row.
+    const int reasons = rows->columnCount() - 1;
+    QCOMPARE(rows->headerItem()->text(reasons), u"Findings"_s);
+    QCOMPARE(rows->topLevelItem(1)->text(reasons),
+             u"Overlaps area 1 (main); The name main is also used by area 1"_s);
+    QCOMPARE(rows->topLevelItem(3)->text(reasons), u"Lies partly outside the picture"_s);
+    QAccessibleTableInterface *cells =
+        QAccessible::queryAccessibleInterface(rows)->tableInterface();
+    QVERIFY(cells);
+    for (int column = 0; column <= reasons; ++column) {
+        QCOMPARE(cells->cellAt(1, column)->text(QAccessible::Description),
+                 rows->topLevelItem(1)->toolTip(3));
+    }
+    QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"main"_s);
+
+    // The line below the rows, at the list's narrowest: cut with an ellipsis before the
+    // button, and whole for a screen reader.
+    const QString line = FindingCountText(findings.size()) + u": "_s +
+                         list->lblFindings->toolTip().replace(u'\n', u"; "_s);
+    QCOMPARE(list->lblFindings->accessibleDescription(), line);
+    list->resize(list->minimumSize());
+    QTRY_COMPARE(list->width(), list->minimumWidth());
+    QVERIFY(list->lblFindings->geometry().right() < list->cmdDelete->geometry().left());
+    const QString shown = list->lblFindings->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && line.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(list->lblFindings->fontMetrics().horizontalAdvance(shown) <=
+            list->lblFindings->contentsRect().width());
+    list->resize(list->width() + 2000, list->height());
+    QTRY_COMPARE(list->lblFindings->text(), line);
 
     // A change is checked at once: the overlap and the shared name go with area 2.
     map->document().deleteAreas({2});

@@ -4,11 +4,14 @@
 #include "inifile.h"
 #include "mapdata.h"
 #include "mapdocument.h"
+#include "pictureoverlay.h"
+#include "tryskinview.h"
 
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QtTest>
 
@@ -59,6 +62,32 @@ int FloorDiv(int a, int b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// The widget pixels of the map window that its picture and overlay repaint.
+class RepaintRecorder : public QObject
+{
+public:
+    RepaintRecorder(QWidget *map, const QList<QWidget *> &watched) : map(map)
+    {
+        for (QWidget *widget : watched)
+            widget->installEventFilter(this);
+    }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto *widget = static_cast<QWidget *>(watched);
+            painted += static_cast<QPaintEvent *>(event)->region().translated(
+                widget->mapTo(map, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *map;
+};
+
 double RatioOf(const char *name)
 {
     return QByteArray(name).toDouble();
@@ -82,6 +111,12 @@ private slots:
     void titleSaysZoomShown();
     void adjustChoosesAreaUnderPointer_data();
     void adjustChoosesAreaUnderPointer();
+    void toolsTakeDevicePixelUnderPointer_data();
+    void toolsTakeDevicePixelUnderPointer();
+    void handleTakenWhereShown_data();
+    void handleTakenWhereShown();
+    void hoverLabelLeavesNoTrail_data();
+    void hoverLabelLeavesNoTrail();
 
 private:
     void putOnScreen(double ratio);
@@ -381,6 +416,181 @@ void tst_DevicePixels::adjustChoosesAreaUnderPointer()
     QCOMPARE(map->document().chosen(), QList<int>{1});
     pressAt({110, 90});
     QVERIFY(map->document().chosen().isEmpty());
+}
+
+void tst_DevicePixels::toolsTakeDevicePixelUnderPointer_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<ViewTransform>("view");
+    QTest::addColumn<bool>("last"); // the last device pixel of a block, else the first
+    for (const char *name : {"1", "1.25", "1.5", "2", "3"}) {
+        for (const bool last : {false, true}) {
+            const char *place = last ? "last" : "first";
+            QTest::addRow("%s, 100%%, %s device pixel", name, place)
+                << RatioOf(name) << ViewTransform() << last;
+            QTest::addRow("%s, 200%%, %s device pixel", name, place)
+                << RatioOf(name) << ViewTransform(2, 1) << last;
+        }
+    }
+}
+
+void tst_DevicePixels::toolsTakeDevicePixelUnderPointer()
+{
+    QFETCH(double, ratio);
+    QFETCH(ViewTransform, view);
+    QFETCH(bool, last);
+    putOnScreen(ratio);
+    zoomTo(view);
+    map->scrH->setValue(0);
+    map->scrV->setValue(0);
+    // Two areas side by side: area 2 starts at the column after area 1's last.
+    Rects[1] = {u"60"_s, u"40"_s, u"100"_s, u"90"_s, {}, {}, u"main"_s, {}, {}};
+    Rects[2] = {u"101"_s, u"40"_s, u"140"_s, u"90"_s, {}, {}, u"quit"_s, {}, {}};
+    RectCount = 2;
+    map->document().areasEdited();
+    map->mnuEditAdjustAreas->trigger();
+    auto *overlay = map->picPic->findChild<PictureOverlay *>();
+
+    const QImage shot = grabMap();
+    // Area 1's last column and area 2's first lie under their outlines: their blocks are found
+    // beside them, on a row clear of the outlines.
+    const int area = last ? 1 : 2;
+    const QRect beside = BlockOf(shot, {last ? 99 : 102, 60}).first;
+    const QPoint step(beside.width(), 0);
+    const QPoint at = last ? beside.bottomRight() + step : beside.topLeft() - step;
+    const QString label = last ? u"1 main"_s : u"2 quit"_s;
+
+    sendAt(QEvent::MouseMove, at);
+    QCOMPARE(overlay->label(), label);
+    sendAt(QEvent::MouseButtonPress, at);
+    QCOMPARE(map->document().chosen(), QList<int>{area});
+    // A drag by one picture pixel down moves the area chosen, and only it.
+    const QPoint down(0, beside.height());
+    sendAt(QEvent::MouseMove, at + down);
+    sendAt(QEvent::MouseButtonRelease, at + down);
+    QCOMPARE(Rects[area][Col::Y1], u"41"_s);
+    QCOMPARE(Rects[3 - area][Col::Y1], u"40"_s);
+
+    map->mnuViewTrySkin->trigger();
+    const auto *trying = map->picPic->findChild<TrySkinView *>();
+    QVERIFY(trying->isVisible());
+    sendAt(QEvent::MouseMove, at + 2 * down);
+    QCOMPARE(trying->area(), area);
+    map->mnuViewTrySkin->trigger();
+}
+
+void tst_DevicePixels::handleTakenWhereShown_data()
+{
+    QTest::addColumn<double>("ratio");
+    for (const char *name : {"1", "1.25", "1.5", "2", "3"})
+        QTest::newRow(name) << RatioOf(name);
+}
+
+void tst_DevicePixels::handleTakenWhereShown()
+{
+    QFETCH(double, ratio);
+    putOnScreen(ratio);
+    zoomTo(ViewTransform());
+    Rects[1] = {u"60"_s, u"40"_s, u"100"_s, u"90"_s, {}, {}, u"main"_s, {}, {}};
+    RectCount = 1;
+    RectColor = 0xff00ff;
+    map->document().areasEdited();
+    map->mnuEditAdjustAreas->trigger();
+    const QImage plain = grabMap();
+    const QPoint inside = BlockOf(plain, {80, 65}).first.center();
+    sendAt(QEvent::MouseButtonPress, inside);
+    sendAt(QEvent::MouseButtonRelease, inside);
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    QCoreApplication::sendPostedEvents();
+    const QImage shot = grabMap();
+
+    // The handle on the right side, as painted: its white and black pixels beside the middle.
+    const QRect beside = BlockOf(plain, {101, 65}).first;
+    QRect handle;
+    for (int y = beside.top() - 20 * beside.height(); y <= beside.bottom() + 20 * beside.height();
+         ++y) {
+        for (int x = beside.left() - 8 * beside.width(); x <= beside.right() + 8 * beside.width();
+             ++x) {
+            const QRgb seen = shot.pixel(x, y) | 0xff000000;
+            if (seen == qRgb(0, 0, 0) || seen == qRgb(255, 255, 255))
+                handle |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!handle.isEmpty());
+    QCOMPARE(handle.width(), handle.height());
+    const auto cursorAt = [&](QPoint device) {
+        sendAt(QEvent::MouseMove, device);
+        return map->picPic->cursor().shape();
+    };
+    const int middle = handle.center().y();
+    QCOMPARE(cursorAt({handle.right(), middle}), Qt::SizeHorCursor);
+    QCOMPARE(cursorAt({handle.right(), handle.top()}), Qt::SizeHorCursor);
+    QCOMPARE(cursorAt({handle.right(), handle.bottom()}), Qt::SizeHorCursor);
+    QCOMPARE(cursorAt({handle.right() + 1, middle}), Qt::CrossCursor);
+    QCOMPARE(cursorAt({handle.right(), handle.top() - 1}), Qt::CrossCursor);
+    QCOMPARE(cursorAt({handle.left() - 1, middle}), Qt::SizeAllCursor);
+
+    // A press on its last device pixel sizes the area.
+    sendAt(QEvent::MouseButtonPress, {handle.right(), middle});
+    sendAt(QEvent::MouseMove, QPoint(handle.right(), middle) + QPoint(beside.width(), 0));
+    sendAt(QEvent::MouseButtonRelease, QPoint(handle.right(), middle) + QPoint(beside.width(), 0));
+    QCOMPARE(Rects[1][Col::X2], u"101"_s);
+    QCOMPARE(Rects[1][Col::X1], u"60"_s);
+}
+
+void tst_DevicePixels::hoverLabelLeavesNoTrail_data()
+{
+    QTest::addColumn<double>("ratio");
+    for (const char *name : {"1", "1.25", "1.5", "2", "3"})
+        QTest::newRow(name) << RatioOf(name);
+}
+
+void tst_DevicePixels::hoverLabelLeavesNoTrail()
+{
+    QFETCH(double, ratio);
+    putOnScreen(ratio);
+    zoomTo(ViewTransform());
+    Rects[1] = {u"60"_s, u"60"_s, u"120"_s, u"100"_s, {}, {}, u"main"_s, {}, {}};
+    Rects[2] = {u"150"_s, u"130"_s, u"230"_s, u"180"_s, {}, {}, u"quit"_s, {}, {}};
+    RectCount = 2;
+    map->document().areasEdited();
+    map->mnuEditAdjustAreas->trigger();
+
+    auto *overlay = map->picPic->findChild<PictureOverlay *>();
+    const QImage before = grabMap();
+    const auto deviceOf = [&](QPoint pixel) { return BlockOf(before, pixel).first.center(); };
+    sendAt(QEvent::MouseMove, deviceOf({80, 80}));
+    QCOMPARE(overlay->label(), u"1 main"_s);
+    const QImage labelled = grabMap();
+
+    // The window repaints what is due at once, as it would at its next frame.
+    const auto flush = [&] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(map->windowHandle(), &request);
+    };
+    sendAt(QEvent::MouseButtonPress, deviceOf({80, 80}));
+    sendAt(QEvent::MouseButtonRelease, deviceOf({80, 80}));
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    QCOMPARE(overlay->label(), u"1 main"_s);
+    flush();
+    RepaintRecorder recorder(map, {map->picPic, overlay});
+    sendAt(QEvent::MouseMove, deviceOf({200, 150}));
+    QCOMPARE(overlay->label(), u"2 quit"_s);
+    flush();
+
+    // Every device pixel that the first label painted, above the handles that the press
+    // brought, is painted again: none is left behind.
+    const QRect clear = BlockOf(before, {70, 55}).first;
+    int left = 0;
+    for (int y = 0; y < clear.top(); ++y) {
+        for (int x = 0; x < labelled.width(); ++x) {
+            const QPoint widget(int(std::floor((x + 0.5) / ratio)),
+                                int(std::floor((y + 0.5) / ratio)));
+            if (labelled.pixel(x, y) != before.pixel(x, y) && !recorder.painted.contains(widget))
+                ++left;
+        }
+    }
+    QCOMPARE(left, 0);
 }
 
 QTEST_MAIN(tst_DevicePixels)

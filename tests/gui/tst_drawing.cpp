@@ -61,6 +61,8 @@ private slots:
     void readout();
     void outlineColour_data();
     void outlineColour();
+    void outlineSeenOnPicture_data();
+    void outlineSeenOnPicture();
     void movesRedrawBandAndAreas();
     void sixtyFirstArea();
 
@@ -272,6 +274,41 @@ void tst_Drawing::outlineColour()
     SendMouse(map->picPic, QEvent::MouseMove, QPointF(200, 150));
     QCOMPARE(map->picPic->Point(10, 20), expected);
     QCOMPARE(map->picPic->Point(200, 150), expected);
+}
+
+void tst_Drawing::outlineSeenOnPicture_data()
+{
+    QTest::addColumn<QColor>("picture");
+    QTest::addColumn<QColor>("shown");
+
+    QTest::newRow("dark blue: the inverse") << Background << QColor(237, 203, 169);
+    // The inverse of mid-grey is one step darker: the outlines would vanish.
+    QTest::newRow("mid-grey: black") << QColor(128, 128, 128) << QColor(Qt::black);
+    QTest::newRow("just below mid-grey: white") << QColor(127, 127, 127) << QColor(Qt::white);
+}
+
+void tst_Drawing::outlineSeenOnPicture()
+{
+    QFETCH(QColor, picture);
+    QFETCH(QColor, shown);
+
+    showPlainPicture(map->picPic, {300, 200}, picture);
+    const QList<QStringList> areas{{u"10"_s, u"10"_s, u"60"_s, u"50"_s},
+                                   {u"80"_s, u"10"_s, u"140"_s, u"50"_s},
+                                   {u"10"_s, u"70"_s, u"60"_s, u"120"_s}};
+    for (int row = 1; row <= 3; ++row)
+        SetArea(row, areas[row - 1]);
+    RectCount = 3;
+    // The fourth area under way: its band and the three outlines take the colour.
+    SendMouse(map->picPic, QEvent::MouseButtonPress, QPointF(200, 100));
+    Move(map->picPic, QPointF(260, 160));
+    QCoreApplication::sendPostedEvents();
+    const QImage shot = map->picPic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb expected = shown.rgb();
+    for (const QPoint &side : {QPoint(10, 30), QPoint(60, 30), QPoint(100, 10), QPoint(140, 40),
+                               QPoint(30, 120), QPoint(200, 130), QPoint(230, 160)})
+        QCOMPARE(shot.pixel(side), expected);
+    QCOMPARE(shot.pixel(QPoint(30, 30)), picture.rgb());
 }
 
 void tst_Drawing::movesRedrawBandAndAreas()

@@ -39,6 +39,7 @@ private slots:
     void textsFitTheirPlaces();
     void closeHidesAndHelpAboutShowsItAgain();
     void titleBarCloseDestroys();
+    void overMapOnWayland();
 
 private:
     frmAbout *helpAbout();
@@ -163,6 +164,22 @@ void tst_FrmAbout::titleBarCloseDestroys()
     QVERIFY(afresh);
     QCOMPARE(afresh->geometry().topLeft(), QPoint(235, 82));
     QCOMPARE(aboutBoxes(), 1);
+}
+
+// Where the compositor places windows, the box is opened over the map window whichever window
+// is active as the menu closes: none, on a compositor without a seat. The map stays usable.
+void tst_FrmAbout::overMapOnWayland()
+{
+    if (toolkit::positionKnown())
+        QSKIP("run on a Wayland compositor by on_weston.sh");
+    for (const char *showing : {"first", "again after Close"}) {
+        frmAbout *about = helpAbout();
+        QVERIFY2(about, showing);
+        QVERIFY2(about->windowHandle()->transientParent() == map->windowHandle(), showing);
+        QCOMPARE(about->windowModality(), Qt::NonModal);
+        QVERIFY(map->isEnabled());
+        about->Command1_Click();
+    }
 }
 
 QTEST_MAIN(tst_FrmAbout)

@@ -138,6 +138,8 @@ void TestFrmMapLife::menuBar_data()
     row("mnuViewPixelGrid", u"Pixel &Grid"_s, {}, true);
     row("mnuViewAreaList", u"Area &List"_s, Qt::Key_F4, true);
     row("mnuViewTrySkin", u"&Try Skin"_s, Qt::Key_F5, false);
+    row("mnuViewNextPane", u"&Next Pane"_s, Qt::Key_F6, true);
+    row("mnuViewPreviousPane", u"Pre&vious Pane"_s, Qt::SHIFT | Qt::Key_F6, true);
     row("mnuviewabout", u"&About"_s, {}, true);
 }
 
@@ -172,7 +174,8 @@ void TestFrmMapLife::menuBar()
     QCOMPARE(items(2), (QStringList{u"&Landscape"_s, u"&Portrait"_s, u"-"_s, u"&Toolbar"_s,
                                     u"&Status Bar"_s, u"-"_s, u"&ShipSet"_s, u"-"_s, u"Zoom &In"_s,
                                     u"Zoom &Out"_s, u"&Actual Size"_s, u"&Fit Picture"_s,
-                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s, u"&Try Skin"_s}));
+                                    u"Pixel &Grid"_s, u"-"_s, u"Area &List"_s, u"&Try Skin"_s,
+                                    u"-"_s, u"&Next Pane"_s, u"Pre&vious Pane"_s}));
 }
 
 void TestFrmMapLife::startUp_data()

@@ -322,9 +322,10 @@ void tst_History::listFollowsTable()
     step(u"draw score box"_s); // drawn reversed: corners listed as stored
     QCOMPARE(list->lstAreas->topLevelItemCount(), 2);
     QCOMPARE(listRow(list->lstAreas, 0),
-             (QStringList{u"1"_s, u"main"_s, u"10"_s, u"10"_s, u"30"_s, u"25"_s}));
+             (QStringList{u"1"_s, u"main"_s, u"10"_s, u"10"_s, u"30"_s, u"25"_s, QString()}));
     QCOMPARE(listRow(list->lstAreas, 1),
-             (QStringList{u"2"_s, u"score box"_s, u"60"_s, u"25"_s, u"40"_s, u"10"_s}));
+             (QStringList{u"2"_s, u"score box"_s, u"60"_s, u"25"_s, u"40"_s, u"10"_s,
+                          u"\"score box\" is not one of the hotspot names"_s}));
 
     // The second press alone already lists the area; Cancel takes it away again.
     const auto [a, b] = cornersOf(3);

@@ -11,7 +11,9 @@
 #include "tryskinview.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -52,13 +54,16 @@ private slots:
     void adjustGestures_data();
     void adjustGestures();
     void choosingFollowsList();
-    void altPressStepsThroughOverlaps();
+    void pressesStepThroughOverlaps_data();
+    void pressesStepThroughOverlaps();
     void hoverNamesArea();
     void keysAreThePicturesOwn();
     void focusComesBackAfterDialogs_data();
     void focusComesBackAfterDialogs();
     void dragEndsWithTheInput_data();
     void dragEndsWithTheInput();
+    void keyCommandEndsTheDrag_data();
+    void keyCommandEndsTheDrag();
     void disabledMapIgnoresPointer();
     void sixtyAreasNudged_data();
     void sixtyAreasNudged();
@@ -277,6 +282,12 @@ void tst_Tools::adjustGestures_data()
     QTest::newRow("Alt nudge resizes")
         << 4 << u"keys Alt+Right Alt+Up"_s << QStringList{u"71"_s, u"29"_s, u"40"_s, u"20"_s}
         << u"Resize Area"_s;
+    QTest::newRow("Shift+Alt nudge resizes by 10")
+        << 1 << u"keys Shift+Alt+Right Shift+Alt+Up"_s
+        << QStringList{u"80"_s, u"20"_s, u"40"_s, u"20"_s} << u"Resize Area"_s;
+    QTest::newRow("a run of nudges and Alt nudges")
+        << 1 << u"keys Right Alt+Right Shift+Alt+Down Left"_s
+        << QStringList{u"71"_s, u"40"_s, u"40"_s, u"20"_s} << u"Move and Resize Area"_s;
     QTest::newRow("delete") << 1 << u"keys Delete"_s
                             << QStringList{u"100"_s, u"100"_s, u"100"_s, u"100"_s}
                             << u"Delete Area"_s;
@@ -364,16 +375,42 @@ void tst_Tools::choosingFollowsList()
     QCOMPARE(map->document().chosen(), QList<int>{});
 }
 
-void tst_Tools::altPressStepsThroughOverlaps()
+void tst_Tools::pressesStepThroughOverlaps_data()
 {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    // Most window managers take Alt+press for moving the window: a second press is the way.
+    QTest::newRow("second press") << Qt::KeyboardModifiers();
+    QTest::newRow("Alt+press") << Qt::KeyboardModifiers(Qt::AltModifier);
+}
+
+void tst_Tools::pressesStepThroughOverlaps()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     adjust();
+    const MapShot before = MapShot::now();
     // Area 2 lies inside area 1 from 40,20 to 60,30: the smaller one first.
     QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(50, 25));
     QCOMPARE(map->document().chosen(), QList<int>{2});
-    QTest::mouseClick(map->picPic, Qt::LeftButton, Qt::AltModifier, QPoint(50, 25));
+    QCOMPARE(map->lblMap[0]->text(),
+             u"2 areas lie under the pointer: press again to choose the next."_s);
+    QTest::mouseClick(map->picPic, Qt::LeftButton, modifiers, QPoint(50, 25));
     QCOMPARE(map->document().chosen(), QList<int>{1});
-    QTest::mouseClick(map->picPic, Qt::LeftButton, Qt::AltModifier, QPoint(50, 25));
+    QTest::mouseClick(map->picPic, Qt::LeftButton, modifiers, QPoint(50, 25));
     QCOMPARE(map->document().chosen(), QList<int>{2});
+    // Where only one lies, a press keeps it.
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(15, 35));
+    QTest::mouseClick(map->picPic, Qt::LeftButton, modifiers, QPoint(15, 35));
+    QCOMPARE(map->document().chosen(), QList<int>{1});
+    QVERIFY(MapShot::now() == before);
+    QCOMPARE(map->document().undoStack()->count(), 3);
+
+    // A drag moves the chosen area and keeps it chosen.
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(50, 25));
+    QTest::mousePress(map->picPic, Qt::LeftButton, {}, QPoint(50, 25));
+    QTest::mouseMove(map->picPic, QPoint(53, 27));
+    QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, QPoint(53, 27));
+    QCOMPARE(map->document().chosen(), QList<int>{2});
+    QCOMPARE(corners(2), (QStringList{u"73"_s, u"32"_s, u"43"_s, u"22"_s}));
 }
 
 void tst_Tools::hoverNamesArea()
@@ -531,6 +568,53 @@ void tst_Tools::dragEndsWithTheInput()
         map->document().undoStack()->undo();
     }
     QVERIFY(MapShot::now() == before);
+}
+
+void tst_Tools::keyCommandEndsTheDrag_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("steps"); // the history's index afterwards: the drag's step is the 4th
+    QTest::newRow("Undo") << (Qt::ALT | Qt::Key_Backspace) << 3;
+    QTest::newRow("Redo") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << 4;
+    QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << 5;
+    QTest::newRow("Duplicate") << (Qt::CTRL | Qt::Key_D) << 5;
+    QTest::newRow("Paste") << (Qt::CTRL | Qt::Key_V) << 5;
+    QTest::newRow("Draw Areas") << QKeyCombination(Qt::Key_D) << 4;
+    QTest::newRow("Adjust Areas") << QKeyCombination(Qt::Key_A) << 4;
+    QTest::newRow("an arrow") << QKeyCombination(Qt::Key_Right) << 5;
+    QTest::newRow("Area List") << QKeyCombination(Qt::Key_F4) << 4;
+    QTest::newRow("Try Skin") << QKeyCombination(Qt::Key_F5) << 4;
+}
+
+void tst_Tools::keyCommandEndsTheDrag()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, steps);
+    QGuiApplication::clipboard()->setText(u"quit = (1,1,5,5)"_s);
+    adjust();
+    const MapShot before = MapShot::now();
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, at({50, 25}));
+    QTest::mousePress(map->picPic, Qt::LeftButton, {}, at({50, 25}));
+    QTest::mouseMove(map->picPic, at({55, 27}));
+    QTest::keyClick(map->picPic, key.key(), key.keyboardModifiers());
+
+    // The drag was recorded as its release would have, before the key's command.
+    QUndoStack *history = map->document().undoStack();
+    QCOMPARE(history->index(), steps);
+    QCOMPARE(history->text(3), u"Move Areas"_s);
+    const MapShot ended = MapShot::now();
+    QTest::mouseMove(map->picPic, at({80, 60}));
+    QTest::mouseRelease(map->picPic, Qt::LeftButton, {}, at({80, 60}));
+    QVERIFY(MapShot::now() == ended);
+    QCOMPARE(history->index(), steps);
+
+    // One history: back to the map before the drag, and forward again.
+    while (history->index() > 3)
+        history->undo();
+    QVERIFY(MapShot::now() == before);
+    while (history->index() < steps)
+        history->redo();
+    QVERIFY(MapShot::now() == ended);
 }
 
 void tst_Tools::disabledMapIgnoresPointer()

@@ -30,11 +30,16 @@ void SendMouse(QWidget *widget, QEvent::Type type, QPointF pos)
     QApplication::sendEvent(widget, &event);
 }
 
+void Wheel(QWidget *widget, QPointF pos, QPoint eighths, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), eighths, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
 void Wheel(QWidget *widget, QPointF pos, int eighths, Qt::KeyboardModifiers modifiers)
 {
-    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, eighths), Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
+    Wheel(widget, pos, QPoint(0, eighths), modifiers);
 }
 
 void CtrlWheel(QWidget *widget, QPointF pos, int notches)
@@ -89,6 +94,8 @@ private slots:
     void ctrlWheelKeepsPixelUnderPointer_data();
     void ctrlWheelKeepsPixelUnderPointer();
     void fineWheelAndPlainWheel();
+    void plainWheelScrolls_data();
+    void plainWheelScrolls();
     void fitPicture_data();
     void fitPicture();
     void titleAndLimits_data();
@@ -461,6 +468,46 @@ void tst_Zoom::fineWheelAndPlainWheel()
     QCOMPARE(map->picPic->view(), ViewTransform(3, 2));
     Wheel(map->picPic, QPointF(50, 50), -1, Qt::ControlModifier);
     QCOMPARE(map->picPic->view(), ViewTransform());
+}
+
+void tst_Zoom::plainWheelScrolls_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("turn");    // eighths of a degree, ten times
+    QTest::addColumn<QPoint>("notches"); // scrolled right and down
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("down") << u"picture"_s << none << QPoint(0, -120) << QPoint(0, 10);
+    QTest::newRow("up") << u"picture"_s << none << QPoint(0, 120) << QPoint(0, -10);
+    QTest::newRow("Shift, across") << u"picture"_s << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                   << QPoint(0, -120) << QPoint(10, 0);
+    QTest::newRow("horizontal wheel") << u"picture"_s << none << QPoint(-120, 0) << QPoint(10, 0);
+    QTest::newRow("fractions of a notch") << u"picture"_s << none << QPoint(0, -12) << QPoint(0, 1);
+    QTest::newRow("over the right bar") << u"scrV"_s << none << QPoint(0, -120) << QPoint(0, 10);
+    QTest::newRow("over the bottom bar") << u"scrH"_s << none << QPoint(0, -120) << QPoint(10, 0);
+}
+
+void tst_Zoom::plainWheelScrolls()
+{
+    QFETCH(QString, over);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, turn);
+    QFETCH(QPoint, notches);
+    map->picPic->setPicture(CoordinatePicture({800, 800}));
+    zoomTo(StepOf(ViewTransform(4, 1)));
+    QWidget *target = over == u"picture"_s ? static_cast<QWidget *>(map->picPic)
+                      : over == u"scrH"_s  ? static_cast<QWidget *>(map->scrH)
+                                           : map->scrV;
+    const QPoint start(map->scrH->value(), map->scrV->value());
+    for (int i = 0; i < 10; ++i)
+        Wheel(target, QPointF(target->rect().center()), turn, modifiers);
+
+    // A notch scrolls three lines of 20 screen pixels, as scroll areas do, at every zoom.
+    const QPoint scrolled = QPoint(map->scrH->value(), map->scrV->value()) - start;
+    QCOMPARE(scrolled, notches * QApplication::wheelScrollLines() * 20);
+    QCOMPARE(map->picPic->pos(), QPoint(-map->scrH->value(), -map->scrV->value()));
+    QCOMPARE(map->picPic->view(), ViewTransform(4, 1));
 }
 
 void tst_Zoom::fitPicture_data()
