@@ -502,7 +502,6 @@ void tst_Tools::focusComesBackAfterDialogs()
         if (dialog == u"area list") {
             QTest::keyClick(list->lstAreas, Qt::Key_Escape);
             QVERIFY(!list->isVisible());
-            map->activateWindow(); // as the window manager does once the list has gone
         } else {
             list->lstAreas->setCurrentItem(list->lstAreas->topLevelItem(1));
             QTest::keyClick(list->lstAreas, Qt::Key_Return);
