@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -113,6 +114,8 @@ void frmMapNewAreaAlignment::Form_Load()
 
     LoadFormPos(*this);
 
+    // Setting up the sliders raises their notifications; none of them is the author's move.
+    const QScopedValueRollback settingUp(loading, true);
     optMapNewAreaAlignment[0]->setChecked(true);
 
     const QImage &picture = Form<frmMap>().picPic->picture();
@@ -194,14 +197,18 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
     if (RectCount > 0) {
         if (optMapNewAreaAlignment[0]->isChecked()) {
             if (index != AreaSlider) {
-                Rects[value(AreaSlider)][index] = QString::number(value(index));
+                if (!loading)
+                    Rects[value(AreaSlider)][index] = QString::number(value(index));
             } else {
-                // Each assignment that moves a slider runs its own apply step, nested.
+                // Each assignment that moves a slider runs its own apply step, nested. The
+                // area stays as it is: a slider rounds its corner, or stops at the picture's
+                // edge.
+                const QScopedValueRollback loadingArea(loading, true);
                 for (int k = Col::X1; k <= Col::Y2; ++k)
                     scrMapNewAreaAlignment[k]->setValue(
                         RoundHalfEven(Rects[value(AreaSlider)][k].toDouble()));
             }
-        } else if (index != AreaSlider) {
+        } else if (index != AreaSlider && !loading) {
             for (int n = 1; n <= RectCount; ++n)
                 Rects[n][index] = QString::number(value(index));
         }
@@ -273,16 +280,22 @@ void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
 
 void frmMapNewAreaAlignment::finishAlignment(bool cancel)
 {
-    if (cancel) {
+    bool moved = false;
+    for (int r = 0; r <= RectCount; ++r)
+        for (int k = Col::X1; k <= Col::Y2; ++k)
+            moved = moved || Rects[r][k] != SavedRects[r][k];
+    if (cancel && moved) {
         for (int r = 0; r <= RectCount; ++r)
             for (int k = Col::X1; k <= Col::Y2; ++k)
                 Rects[r][k] = SavedRects[r][k];
         // The preview still shows the abandoned positions.
         redraw();
     }
+    // Nothing moved leaves the pane as it is, also text typed into it.
     MapDocument &document = Form<frmMap>().document();
-    document.rebuildCode();
-    if (!cancel)
+    if (moved)
+        document.rebuildCode();
+    if (moved && !cancel)
         document.commit(u"Alignment"_s, document.alignmentBefore);
     SaveFormPos(*this);
 }

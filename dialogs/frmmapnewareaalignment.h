@@ -62,4 +62,6 @@ private:
     static constexpr int GroupHeightTwips = 2600;
     int outerHeightTwips = IndividualHeightTwips;
     QSizeF grown{1, 1}; // the design layout's growth for a larger font
+    /// While the sliders are set up or show an area: their notifications write no corner.
+    bool loading = false;
 };

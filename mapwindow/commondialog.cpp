@@ -93,7 +93,11 @@ bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
             name->selectAll();
     }
 
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty();
+    // Without a window manager nothing hands the input back to the window it came from.
+    if (parent && parent->isVisible() && parent->isEnabled())
+        parent->activateWindow();
+    if (!chosen)
         return false;
     FileName = chooser.selectedFiles().constFirst();
     FileTitle = QFileInfo(FileName).fileName();

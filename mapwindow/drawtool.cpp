@@ -1,19 +1,13 @@
 #include "drawtool.h"
 
 #include "frmmap.h"
-#include "mapdata.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 
 void DrawTool::press(const PointerEvent &event)
 {
     const bool first = !map.Drawing;
-    if (first) {
-        readoutBefore = map.lblMap[1]->text();
-        colorBefore = RectColor;
-    }
     map.picPic_MouseDown(event.button, event.shift, float(event.picture.x()),
                          float(event.picture.y()));
     // Only the first corner's press may go on as a drag.
@@ -46,7 +40,8 @@ bool DrawTool::key(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Escape || !map.Drawing)
         return false;
-    giveUp();
+    pressedButton = 0;
+    map.giveUpBand();
     return true;
 }
 
@@ -58,14 +53,4 @@ void DrawTool::finish()
 bool DrawTool::busy() const
 {
     return map.Drawing;
-}
-
-void DrawTool::giveUp()
-{
-    map.Drawing = false;
-    pressedButton = 0;
-    RectColor = colorBefore;
-    map.picPic->PaintPicture();
-    map.ShowRects();
-    map.showReadout(readoutBefore);
 }

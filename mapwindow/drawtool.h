@@ -2,10 +2,6 @@
 
 #include "picturetool.h"
 
-#include <QString>
-
-#include <cstdint>
-
 /// Draws areas: two presses on opposite corners, as the map window's own handlers do, or a
 /// press, a drag and a release. Escape gives up the band.
 class DrawTool : public PictureTool
@@ -22,12 +18,7 @@ public:
     bool busy() const override;
 
 private:
-    /// Gives the band up: no area, and the read-out and outline colour as before it began.
-    void giveUp();
-
     int pressedButton = 0; // of the first corner's press, until its release
     QPointF pressedAt;     // in widget pixels
     bool dragged = false;
-    QString readoutBefore;
-    std::int32_t colorBefore = 0;
 };

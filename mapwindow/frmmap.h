@@ -105,6 +105,9 @@ public:
     int StartX = 0;
     int StartY = 0;
     bool Drawing = false;
+    /// Every way of giving up a band ends here: no area, and the outline colour and the
+    /// read-out as they were before its first press.
+    void giveUpBand();
 
     // Commands
     void mnuFileNew_Click();
@@ -282,6 +285,10 @@ private:
     bool recoveryUnanswered = false; // while the start-up offer waits for its answers
 
     std::int32_t colorBeforeArea = 0;
+    QString readoutBeforeBand;
+    /// A new map: no word about the map before, and the read-out as at a start, also for a
+    /// band begun before and given up later.
+    void clearStatusStrip();
     MapDocument *doc = nullptr;
     QList<MapFinding> findings;
     int checks = 0;

@@ -74,6 +74,7 @@ void frmMap::sayFindingsAfterSave()
     if (RectCount == 0)
         return;
     lblMap[0]->setText(findings.isEmpty() ? u"Saved; the check has no findings."_s
-                                          : u"Saved with %1: the Area List (F4) marks them."_s.arg(
-                                                FindingCountText(findings.size()).toLower()));
+                                          : u"Saved with %1: the Area List (F4) marks %2."_s.arg(
+                                                FindingCountText(findings.size()).toLower(),
+                                                findings.size() == 1 ? u"it"_s : u"them"_s));
 }

@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What the read-out shows from the start, before any band.
+const QString NoReadout = u"(X, Y : X, Y : X, Y)"_s;
+
 QString AreaReadout(const QString &x1, const QString &y1, const QString &x2, const QString &y2,
                     const QString &w, const QString &h)
 {
@@ -24,6 +27,7 @@ void frmMap::picPic_MouseDown(int, int, float x, float y)
 {
     if (!Drawing) {
         colorBeforeArea = RectColor;
+        readoutBeforeBand = lblMap[1]->text();
         StartX = RoundHalfEven(x);
         StartY = RoundHalfEven(y);
         RectColor = OutlineColor(QString::number(picPic->Point(StartX, StartY)));
@@ -72,6 +76,23 @@ void frmMap::picPic_MouseMove(int, int, float x, float y)
         showReadout(readout + drawn + u")"_s);
     }
     lblMap[0]->setText(u"Displays the Map Image along with current selected areas."_s);
+}
+
+void frmMap::giveUpBand()
+{
+    if (!Drawing)
+        return;
+    Drawing = false;
+    RectColor = colorBeforeArea;
+    areasChanged();
+    showReadout(readoutBeforeBand);
+}
+
+void frmMap::clearStatusStrip()
+{
+    lblMap[0]->clear();
+    readoutBeforeBand = NoReadout;
+    showReadout(NoReadout);
 }
 
 void frmMap::mnuEditAreaProperties_Click()

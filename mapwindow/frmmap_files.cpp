@@ -178,8 +178,9 @@ void frmMap::startMap(QImage picture, const QString &path, const QString &title)
     MapInfo[0] = path;
     MapInfo[1] = title;
     picPic->setPicture(std::move(picture));
-    // The old map is gone: its file name and its history are no longer this map's.
+    // The old map is gone: its file name, its history and its numbers are no longer this map's.
     doc->opened();
+    clearStatusStrip();
 }
 
 bool frmMap::openPicturePath(const QString &path)

@@ -156,9 +156,10 @@ void frmMap::offerRecovery()
                     .arg(QDir::toNativeSeparators(picturePath), reason)) != QMessageBox::Yes)
             return;
     }
-    Drawing = false;
+    giveUpBand();
     picPic->setPicture(std::move(picture));
     picPic->setVisible(!picPic->picture().isNull());
     SetScrollBars(); // no resize follows, as it does after File > Open
     doc->recovered(map);
+    clearStatusStrip();
 }

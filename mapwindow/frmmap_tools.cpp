@@ -88,6 +88,8 @@ void frmMap::chooseTool(PictureTool *chosen)
         return;
     if (tool)
         tool->finish();
+    // The other tool would leave the band on the picture until a press took it up again.
+    giveUpBand();
     tool = chosen;
     picPic->unsetCursor();
     showChoice();

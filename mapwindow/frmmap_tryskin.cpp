@@ -66,11 +66,7 @@ void frmMap::mnuViewTrySkin_Click()
     if (trying) {
         finishGesture();
         // A band under way is given up: a try starts no area.
-        if (Drawing) {
-            Drawing = false;
-            RectColor = colorBeforeArea;
-            areasChanged();
-        }
+        giveUpBand();
         picPic->setDrawingsShown(false);
         overlay->hide();
         trySkin->follow();

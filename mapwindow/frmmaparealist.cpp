@@ -282,6 +282,10 @@ void frmMapAreaList::Form_Resize()
 void frmMapAreaList::Form_QueryUnload(int)
 {
     SaveFormPos(*this);
+    // Without a window manager nothing hands the input back to the map window.
+    frmMap *map = Loaded<frmMap>();
+    if (isActiveWindow() && map && map->isVisible())
+        map->activateWindow();
 }
 
 void frmMapAreaList::moveEvent(QMoveEvent *event)

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -36,6 +37,7 @@ constexpr char MaximizedMarginsProperty[] = "vbMaximizedMargins";
 constexpr char MinimumFrameProperty[] = "vbMinimumFrame";
 constexpr char FormProperty[] = "vbForm";
 constexpr char RoleProperty[] = "vbAccessibleRole";
+constexpr char FocusBeforeDisabledProperty[] = "vbFocusBeforeDisabled";
 
 double twipsPerPixel(const QWidget *widget, bool horizontal)
 {
@@ -409,7 +411,18 @@ void RestartProgram()
 
 void SetFormEnabled(QWidget *form, bool enabled)
 {
+    // Disabling takes the focus from the control that had it; enabled again, the window would
+    // give it to the first control in the tab order instead.
+    if (!enabled && form->isEnabled())
+        form->setProperty(FocusBeforeDisabledProperty,
+                          QVariant::fromValue(QPointer<QWidget>(form->focusWidget())));
     form->setEnabled(enabled);
+    if (enabled) {
+        const auto focus = form->property(FocusBeforeDisabledProperty).value<QPointer<QWidget>>();
+        form->setProperty(FocusBeforeDisabledProperty, QVariant());
+        if (focus && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (enabled && form->isVisible())
         form->activateWindow();
 }

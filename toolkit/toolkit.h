@@ -75,7 +75,8 @@ bool ProgramEnded();
 void RestartProgram();
 
 /// Enables or disables a window with its menus and shortcuts; enabling a visible window
-/// also activates it, since not every window system hands the focus back after a dialog.
+/// also activates it, since not every window system hands the focus back after a dialog, and
+/// gives the focus back to the control that had it when the window was disabled.
 void SetFormEnabled(QWidget *form, bool enabled);
 
 /// Raises and activates a window.

@@ -240,6 +240,7 @@ void tst_Alignment::loadRoundsHalfToEven()
     slider(4)->setValue(1);
     QCOMPARE(slider(2)->value(), loaded);
     QCOMPARE(label(2), QString::number(loaded - 10));
+    QCOMPARE(Rects[1][Col::X2], cell);
 }
 
 void tst_Alignment::individualTop_data()

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -63,11 +64,18 @@ void tst_Alignment::closing_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("moved");
     QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("beyond"); // a last area past the picture's corner, loaded at opening
 
-    QTest::newRow("OK without movement") << u"OK"_s << false << false;
-    QTest::newRow("OK keeps the changes of both modes") << u"OK"_s << true << false;
-    QTest::newRow("Cancel after changes in both modes") << u"Cancel"_s << true << true;
-    QTest::newRow("close control after changes in both modes") << u"close"_s << true << true;
+    QTest::newRow("OK without movement") << u"OK"_s << false << false << false;
+    // The sliders stop at the picture's edge; the area keeps its corners all the same.
+    QTest::newRow("OK without movement, an area beyond the picture")
+        << u"OK"_s << false << false << true;
+    QTest::newRow("Cancel without movement, an area beyond the picture")
+        << u"Cancel"_s << false << false << true;
+    QTest::newRow("OK keeps the changes of both modes") << u"OK"_s << true << false << false;
+    QTest::newRow("Cancel after changes in both modes") << u"Cancel"_s << true << true << false;
+    QTest::newRow("close control after changes in both modes")
+        << u"close"_s << true << true << false;
 }
 
 void tst_Alignment::closing()
@@ -75,9 +83,11 @@ void tst_Alignment::closing()
     QFETCH(QString, how);
     QFETCH(bool, moved);
     QFETCH(bool, restored);
-    setAreas(ThreeAreas);
+    QFETCH(bool, beyond);
+    setAreas(beyond ? ThreeAreas + AreaList{{370, 280, 420, 310}} : ThreeAreas);
     Rects[2][Col::Y2] = u"140.25"_s; // the snapshot keeps the text, not a number
     const RectTable before = Rects;
+    Form<frmMap>().document().opened();
     frmMapNewAreaAlignment *form = open();
     QVERIFY(form);
     QFile::remove(ConfigPath());
@@ -107,10 +117,14 @@ void tst_Alignment::closing()
     QVERIFY(!watch.dialogShown);
     Form<frmMap>().removeEventFilter(&watch);
     QCOMPARE(tableDiff(Rects, expected), QString());
-    QCOMPARE(Form<frmMap>().txtMap->toPlainText(),
-             QString(HeaderLines() + ImageLine() + AreaLines()).replace(u"\r\n"_s, u"\n"_s));
-    QCOMPARE(Form<frmMap>().txtMap->toPlainText().contains(u" = (30,40,230,140.25)"_s),
-             restored || !moved);
+    // Nothing moved changes nothing: the pane keeps its text, and there is no undo step.
+    const QString code =
+        QString(HeaderLines() + ImageLine() + AreaLines()).replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(Form<frmMap>().txtMap->toPlainText(), moved ? code : u"stale"_s);
+    QCOMPARE(code.contains(u" = (30,40,230,140.25)"_s), restored || !moved);
+    const MapDocument &document = Form<frmMap>().document();
+    QCOMPARE(document.undoStack()->count(), how == u"OK" && moved ? 1 : 0);
+    QVERIFY(moved || !document.hasUnsavedChanges());
 
     const QString section = u"frmMapNewAreaAlignmentpos"_s;
     QCOMPARE(ReadIni(section, u"windowstate"_s, ConfigPath()), u"0"_s);
@@ -120,7 +134,7 @@ void tst_Alignment::closing()
     QCOMPARE(ReadIni(section, u"height"_s, ConfigPath()), QString::number(placement.height()));
 
     // The picture shows the areas as they now stand, and nothing else.
-    QCOMPARE(Form<frmMap>().picPic->drawingCount(), 3);
+    QCOMPARE(Form<frmMap>().picPic->drawingCount(), int(RectCount));
     for (int n = 1; n <= 3; ++n)
         QVERIFY(verticalSideDrawn(corners(n)[0], corners(n)[1], int(Rects[n][Col::Y2].toDouble())));
 }
@@ -174,13 +188,19 @@ void tst_Alignment::noAreas()
 {
     QFETCH(int, button);
     QFETCH(bool, picture);
-    if (!picture)
-        Form<frmMap>().picPic->setPicture(QImage());
+    frmMap &map = Form<frmMap>();
+    // As at a start: no picture, an empty pane.
+    if (!picture) {
+        map.picPic->setPicture(QImage());
+        map.txtMap->clear();
+    }
     // Row 0 is never an area; row 1 is what File > Open left behind.
     Rects[0] = {u"150"_s, u"160"_s, u"170"_s, u"180"_s};
     setAreas({{11, 12, 13, 14}});
     RectCount = 0;
     const RectTable before = Rects;
+    const QString code = map.txtMap->toPlainText();
+    map.document().opened();
 
     frmMapNewAreaAlignment *form = open();
     QVERIFY(form);
@@ -198,6 +218,9 @@ void tst_Alignment::noAreas()
     QTRY_VERIFY(!dialog());
     QVERIFY(Form<frmMap>().isEnabled());
     QCOMPARE(tableDiff(Rects, before), QString());
-    QCOMPARE(Form<frmMap>().txtMap->toPlainText(),
-             QString(HeaderLines() + ImageLine()).replace(u"\r\n"_s, u"\n"_s));
+    // Nothing to align, nothing changed: nothing unsaved that closing would ask about.
+    QCOMPARE(map.txtMap->toPlainText(), code);
+    QCOMPARE(map.document().undoStack()->count(), 0);
+    QVERIFY(!map.document().hasUnsavedChanges());
+    QVERIFY(!map.windowTitle().contains(u'*'));
 }

@@ -221,37 +221,38 @@ void tst_Alignment::loadNestsEachCorner_data()
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("steps");
 
-    // Cells with fractions show each write-back: a loaded corner is written as a whole number.
+    // Cells with fractions show that loading writes nothing back: the sliders show a corner
+    // rounded, and the area keeps its text.
     QTest::newRow("choosing area 1 after area 3")
         << 3 << false << QStringList{u"10.5"_s, u"20.25"_s, u"110.75"_s, u"119.5"_s}
         << QStringList{
-               u"0: sliders 10 60 150 260 1; labels 10 60 140 200 1; cells 10 20.25 110.75 119.5"_s,
-               u"1: sliders 10 20 150 260 1; labels 10 20 140 240 1; cells 10 20 110.75 119.5"_s,
-               u"2: sliders 10 20 111 260 1; labels 10 20 101 240 1; cells 10 20 111 119.5"_s,
-               u"3: sliders 10 20 111 120 1; labels 10 20 101 100 1; cells 10 20 111 120"_s,
-               u"4: sliders 10 20 111 120 1; labels 10 20 101 100 1; cells 10 20 111 120"_s};
+               u"0: sliders 10 60 150 260 1; labels 10 60 140 200 1; cells 10.5 20.25 110.75 119.5"_s,
+               u"1: sliders 10 20 150 260 1; labels 10 20 140 240 1; cells 10.5 20.25 110.75 119.5"_s,
+               u"2: sliders 10 20 111 260 1; labels 10 20 101 240 1; cells 10.5 20.25 110.75 119.5"_s,
+               u"3: sliders 10 20 111 120 1; labels 10 20 101 100 1; cells 10.5 20.25 110.75 119.5"_s,
+               u"4: sliders 10 20 111 120 1; labels 10 20 101 100 1; cells 10.5 20.25 110.75 119.5"_s};
     QTest::newRow("a corner already in place raises nothing and keeps its text")
         << 3 << false << QStringList{u"10.5"_s, u"60.5"_s, u"110.75"_s, u"119.5"_s}
         << QStringList{
-               u"0: sliders 10 60 150 260 1; labels 10 60 140 200 1; cells 10 60.5 110.75 119.5"_s,
-               u"2: sliders 10 60 111 260 1; labels 10 60 101 200 1; cells 10 60.5 111 119.5"_s,
-               u"3: sliders 10 60 111 120 1; labels 10 60 101 60 1; cells 10 60.5 111 120"_s,
-               u"4: sliders 10 60 111 120 1; labels 10 60 101 60 1; cells 10 60.5 111 120"_s};
+               u"0: sliders 10 60 150 260 1; labels 10 60 140 200 1; cells 10.5 60.5 110.75 119.5"_s,
+               u"2: sliders 10 60 111 260 1; labels 10 60 101 200 1; cells 10.5 60.5 110.75 119.5"_s,
+               u"3: sliders 10 60 111 120 1; labels 10 60 101 60 1; cells 10.5 60.5 110.75 119.5"_s,
+               u"4: sliders 10 60 111 120 1; labels 10 60 101 60 1; cells 10.5 60.5 110.75 119.5"_s};
     QTest::newRow("opening loads the last area")
         << 3 << true << QStringList{u"50.5"_s, u"60"_s, u"150"_s, u"259.5"_s}
         << QStringList{
-               u"0: sliders 50 1 1 1 3; labels 50 1 -49 0 3; cells 50 60 150 259.5"_s,
-               u"1: sliders 50 60 1 1 3; labels 50 60 -49 -59 3; cells 50 60 150 259.5"_s,
-               u"2: sliders 50 60 150 1 3; labels 50 60 100 -59 3; cells 50 60 150 259.5"_s,
-               u"3: sliders 50 60 150 260 3; labels 50 60 100 200 3; cells 50 60 150 260"_s,
-               u"4: sliders 50 60 150 260 3; labels 50 60 100 200 3; cells 50 60 150 260"_s};
+               u"0: sliders 50 1 1 1 3; labels 50 1 -49 0 3; cells 50.5 60 150 259.5"_s,
+               u"1: sliders 50 60 1 1 3; labels 50 60 -49 -59 3; cells 50.5 60 150 259.5"_s,
+               u"2: sliders 50 60 150 1 3; labels 50 60 100 -59 3; cells 50.5 60 150 259.5"_s,
+               u"3: sliders 50 60 150 260 3; labels 50 60 100 200 3; cells 50.5 60 150 259.5"_s,
+               u"4: sliders 50 60 150 260 3; labels 50 60 100 200 3; cells 50.5 60 150 259.5"_s};
     // The area slider already stands at 1: the opening loads the area without its notification.
     QTest::newRow("opening with one area")
         << 1 << true << QStringList{u"7.5"_s, u"8"_s, u"9"_s, u"299.5"_s}
-        << QStringList{u"0: sliders 8 1 1 1 1; labels 8 1 -7 0 1; cells 8 8 9 299.5"_s,
-                       u"1: sliders 8 8 1 1 1; labels 8 8 -7 -7 1; cells 8 8 9 299.5"_s,
-                       u"2: sliders 8 8 9 1 1; labels 8 8 1 -7 1; cells 8 8 9 299.5"_s,
-                       u"3: sliders 8 8 9 300 1; labels 8 8 1 292 1; cells 8 8 9 300"_s};
+        << QStringList{u"0: sliders 8 1 1 1 1; labels 8 1 -7 0 1; cells 7.5 8 9 299.5"_s,
+                       u"1: sliders 8 8 1 1 1; labels 8 8 -7 -7 1; cells 7.5 8 9 299.5"_s,
+                       u"2: sliders 8 8 9 1 1; labels 8 8 1 -7 1; cells 7.5 8 9 299.5"_s,
+                       u"3: sliders 8 8 9 300 1; labels 8 8 1 292 1; cells 7.5 8 9 299.5"_s};
 }
 
 void tst_Alignment::loadNestsEachCorner()

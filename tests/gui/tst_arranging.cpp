@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmaparealist.h"
+#include "frmmapnew.h"
 #include "frmmapnewarea.h"
 #include "inifile.h"
 #include "maptest.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -87,6 +89,7 @@ private slots:
     void limitRefusesWholePaste();
     void checkMarksListAndCounts();
     void dragCheckedAsItEnds();
+    void saveSaysFindings_data();
     void saveSaysFindings();
     void trySkinTakesFirstInList_data();
     void trySkinTakesFirstInList();
@@ -428,15 +431,54 @@ void tst_Arranging::dragCheckedAsItEnds()
     QCOMPARE(AreaTip(map->mapFindings(), 1), u"Overlaps area 2 (play)"_s);
 }
 
+void tst_Arranging::saveSaysFindings_data()
+{
+    QTest::addColumn<QRect>("drawn"); // an area drawn before the save, from corner to corner
+    QTest::addColumn<QString>("word");
+    // The one finding is the names no area has.
+    QTest::newRow("one finding") << QRect(QPoint(250, 150), QPoint(270, 170))
+                                 << u"Saved with 1 finding: the Area List (F4) marks it."_s;
+    QTest::newRow("findings") << QRect(QPoint(20, 25), QPoint(40, 35))
+                              << u"Saved with 3 findings: the Area List (F4) marks them."_s;
+}
+
 void tst_Arranging::saveSaysFindings()
 {
+    QFETCH(QRect, drawn);
+    QFETCH(QString, word);
+    const QString noReadout = map->lblMap[1]->text();
+    QCOMPARE(noReadout, u"(X, Y : X, Y : X, Y)"_s);
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, drawn.topLeft());
+    QMouseEvent move(QEvent::MouseMove, drawn.bottomRight(),
+                     map->picPic->mapToGlobal(drawn.bottomRight()), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(map->picPic, &move);
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, drawn.bottomRight());
+    frmMapNewArea *naming = Loaded<frmMapNewArea>();
+    QVERIFY(waitActive(naming));
+    typeHotspot(naming, u"zones"_s);
+    QTest::keyClick(naming->cmbMapNewArea[4], Qt::Key_Return);
+    QVERIFY(map->lblMap[1]->text() != noReadout);
+
     QTemporaryDir folder;
     ModalAnswers answers;
     answers.choose(folder.filePath(u"skin.txt"_s));
     QVERIFY(map->mnuSave_Click());
     QVERIFY(answers.unexpected.isEmpty());
-    QCOMPARE(map->lblMap[0]->text(), u"Saved with %1: the Area List (F4) marks them."_s.arg(
-                                         FindingCountText(map->mapFindings().size()).toLower()));
+    QCOMPARE(map->lblMap[0]->text(), word);
+    QCOMPARE(map->mapFindings().size(), word.contains(u"1 finding"_s) ? 1 : 3);
+
+    // Another map: no word and no numbers of this one.
+    const QString picture = folder.filePath(u"other.bmp"_s);
+    QImage other(120, 80, QImage::Format_RGB32);
+    other.fill(Qt::gray);
+    QVERIFY(other.save(picture));
+    QVERIFY(map->openPicturePath(picture));
+    QCOMPARE(map->lblMap[0]->text(), QString());
+    QCOMPARE(map->lblMap[1]->text(), noReadout);
+    QVERIFY(waitActive(Loaded<frmMapNew>()));
+    QTest::keyClick(Loaded<frmMapNew>()->txtMapNew[0], Qt::Key_Return);
+    QVERIFY(map->isEnabled());
 }
 
 void tst_Arranging::trySkinTakesFirstInList_data()

@@ -1,5 +1,6 @@
 #include "frmmap.h"
 #include "frmmaparealist.h"
+#include "frmmapnew.h"
 #include "frmmapnewarea.h"
 #include "frmmapnewareaalignment.h"
 #include "inifile.h"
@@ -7,6 +8,7 @@
 #include "pictureoverlay.h"
 #include "recovery.h"
 #include "skincode.h"
+#include "tryskinview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -46,7 +49,8 @@ private slots:
     void toolsShownAndMirrored();
     void dragDrawsAsTwoPresses_data();
     void dragDrawsAsTwoPresses();
-    void escapeGivesUpBand();
+    void bandGivenUp_data();
+    void bandGivenUp();
     void adjustGestures_data();
     void adjustGestures();
     void choosingFollowsList();
@@ -54,6 +58,8 @@ private slots:
     void pressesStepThroughOverlaps();
     void hoverNamesArea();
     void keysAreThePicturesOwn();
+    void focusComesBackAfterDialogs_data();
+    void focusComesBackAfterDialogs();
     void dragEndsWithTheInput_data();
     void dragEndsWithTheInput();
     void keyCommandEndsTheDrag_data();
@@ -168,23 +174,65 @@ void tst_Tools::dragDrawsAsTwoPresses()
     QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
 }
 
-void tst_Tools::escapeGivesUpBand()
+void tst_Tools::bandGivenUp_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Escape") << u"Escape"_s;
+    QTest::newRow("Try Skin") << u"Try Skin"_s;
+    QTest::newRow("Adjust Areas by its key") << u"A"_s;
+    QTest::newRow("Adjust Areas on the tool strip") << u"tool strip"_s;
+}
+
+void tst_Tools::bandGivenUp()
+{
+    QFETCH(QString, way);
+    const auto moveTo = [this](QPoint to) {
+        QMouseEvent move(QEvent::MouseMove, to, map->picPic->mapToGlobal(to), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map->picPic, &move);
+    };
+    // A read-out with numbers in it: those of the area drawn last.
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(150, 150));
+    moveTo({170, 160});
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(170, 160));
+    frmMapNewArea *naming = Loaded<frmMapNewArea>();
+    QVERIFY(waitActive(naming));
+    typeHotspot(naming, u"quit"_s);
+    QTest::keyClick(naming->cmbMapNewArea[4], Qt::Key_Return);
+    QVERIFY(waitActive(map));
     const QString readout = map->lblMap[1]->text();
+    QVERIFY(readout.contains(u"150, 150 : 170, 160"_s));
     const std::int32_t color = RectColor;
     const MapShot before = MapShot::now();
-    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(150, 150));
-    QMouseEvent move(QEvent::MouseMove, QPointF(200, 180),
-                     map->picPic->mapToGlobal(QPointF(200, 180)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(map->picPic, &move);
-    QCOMPARE(map->picPic->drawingCount(), 4);
-    QTest::keyClick(map->picPic, Qt::Key_Escape);
+
+    map->picPic->setFocus();
+    QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(200, 150));
+    moveTo({260, 190});
+    QCOMPARE(map->picPic->drawingCount(), int(RectCount) + 1);
+    QVERIFY(map->lblMap[1]->text() != readout);
+    if (way == u"Escape") {
+        QTest::keyClick(map->picPic, Qt::Key_Escape);
+    } else if (way == u"Try Skin") {
+        QTest::keyClick(map->picPic, Qt::Key_F5);
+        QVERIFY(map->trySkin->isVisible());
+        QCOMPARE(map->lblMap[1]->text(), readout);
+        QTest::keyClick(map->trySkin, Qt::Key_Escape);
+        QVERIFY(!map->trySkin->isVisible());
+    } else if (way == u"A") {
+        QTest::keyClick(map->picPic, Qt::Key_A);
+        QVERIFY(map->mnuEditAdjustAreas->isChecked());
+    } else {
+        QTest::mouseClick(map->picToolBar->findChild<QToolButton *>(u"cmdAdjustAreas"_s),
+                          Qt::LeftButton);
+        QVERIFY(map->mnuEditAdjustAreas->isChecked());
+    }
     QVERIFY(!map->Drawing);
-    QCOMPARE(map->picPic->drawingCount(), 3);
+    QCOMPARE(map->picPic->drawingCount(), int(RectCount));
     QCOMPARE(map->lblMap[1]->text(), readout);
     QCOMPARE(RectColor, color);
     QVERIFY(MapShot::now() == before);
+
+    map->mnuEditDrawAreas->trigger();
     QTest::mouseClick(map->picPic, Qt::LeftButton, {}, QPoint(210, 190));
     QVERIFY(map->Drawing); // a first corner again, no area
     QVERIFY(!Loaded<frmMapNewArea>()->isVisible());
@@ -388,6 +436,89 @@ void tst_Tools::keysAreThePicturesOwn()
     QVERIFY(map->mnuEditAdjustAreas->isChecked());
     QTest::keyClick(map->picPic, Qt::Key_D);
     QVERIFY(map->mnuEditDrawAreas->isChecked());
+}
+
+void tst_Tools::focusComesBackAfterDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("onPicture"); // else in the code pane
+    // New Area follows presses on the picture, which take the focus there.
+    QTest::newRow("New Area") << u"New Area"_s << true;
+    for (const QString &dialog : {u"New Map"_s, u"Area Properties"_s, u"Area Alignment"_s,
+                                  u"Open chooser"_s, u"Open Skin Code chooser"_s, u"Save chooser"_s,
+                                  u"area list"_s, u"Area Properties from the list"_s}) {
+        QTest::addRow("%s, picture", qPrintable(dialog)) << dialog << true;
+        QTest::addRow("%s, pane", qPrintable(dialog)) << dialog << false;
+    }
+}
+
+void tst_Tools::focusComesBackAfterDialogs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, onPicture);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(u"skin.bmp"_s);
+    QImage plain(300, 200, QImage::Format_RGB32);
+    plain.fill(Qt::darkCyan);
+    QVERIFY(plain.save(picture));
+
+    QWidget *focus = onPicture ? static_cast<QWidget *>(map->picPic) : map->txtMap;
+    focus->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focus);
+    ModalAnswers answers;
+    const auto answerDialog = [](QWidget *window) {
+        QVERIFY(waitActive(window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    if (dialog == u"New Area") {
+        QVERIFY(drawNamedArea({150, 20}, {190, 60}, u"quit"_s));
+    } else if (dialog == u"New Map") {
+        answers.press(QMessageBox::Discard);
+        answers.choose(picture);
+        map->mnuFileNew->trigger();
+        QTRY_VERIFY(Loaded<frmMapNew>());
+        QTest::keyClicks(Loaded<frmMapNew>()->txtMapNew[0], u"Ann"_s);
+        answerDialog(Loaded<frmMapNew>());
+    } else if (dialog == u"Area Properties") {
+        map->mnuEditAreaProperties->trigger();
+        answerDialog(Loaded<frmMapNewArea>());
+    } else if (dialog == u"Area Alignment") {
+        map->mnuEditSelection->trigger();
+        QVERIFY(waitActive(Loaded<frmMapNewAreaAlignment>()));
+        QTest::mouseClick(Loaded<frmMapNewAreaAlignment>()->cmdMapNewAreaAlignment[1],
+                          Qt::LeftButton);
+    } else if (dialog.endsWith(u"chooser"_s)) {
+        if (dialog != u"Save chooser")
+            answers.press(QMessageBox::Discard);
+        answers.cancelChooser();
+        QAction *command = dialog == u"Save chooser"   ? map->mnuSave
+                           : dialog == u"Open chooser" ? map->mnuFileNew
+                                                       : map->mnuFileOpenSkinCode;
+        command->trigger();
+    } else {
+        QTest::keyClick(map, Qt::Key_F4);
+        frmMapAreaList *list = Loaded<frmMapAreaList>();
+        QVERIFY(waitActive(list));
+        if (dialog == u"area list") {
+            QTest::keyClick(list->lstAreas, Qt::Key_Escape);
+            QVERIFY(!list->isVisible());
+        } else {
+            list->lstAreas->setCurrentItem(list->lstAreas->topLevelItem(1));
+            QTest::keyClick(list->lstAreas, Qt::Key_Return);
+            answerDialog(Loaded<frmMapNewArea>());
+        }
+    }
+    QTRY_VERIFY(!answers.pending());
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(u"; "_s)));
+    QVERIFY(map->isEnabled());
+    QVERIFY(waitActive(map));
+    QCOMPARE(QApplication::focusWidget(), focus);
+
+    // The next key goes where the author left off: a tool key on the picture, text in the pane.
+    const QString code = map->txtMap->toPlainText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QCOMPARE(map->mnuEditAdjustAreas->isChecked(), onPicture);
+    QCOMPARE(map->txtMap->toPlainText().size(), code.size() + (onPicture ? 0 : 1));
 }
 
 void tst_Tools::dragEndsWithTheInput_data()
