@@ -4,6 +4,7 @@
 #include "frmmapnew.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "skincodereader.h"
 #include "windows1252.h"
 
 #include <QCoreApplication>
@@ -229,6 +230,9 @@ bool frmMap::mnuSave_Click()
         skinCodeSaved(CommonDialog1.FileName);
         doc->saved(CommonDialog1.FileName);
         sayFindingsAfterSave();
+        // Written as the pane stands; the author learns of a stray line while the map is open.
+        if (const QString problem = ReopenProblem(bytes); !problem.isEmpty())
+            lblMap[0]->setText(u"Saved; "_s + problem);
         // A hotspot name the reader would not know must not change silently.
         if (replaced > 0)
             QMessageBox::information(
