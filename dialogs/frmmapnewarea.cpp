@@ -2,6 +2,7 @@
 
 #include "frmmap.h"
 #include "mapdata.h"
+#include "namevalidator.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -58,6 +59,8 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
         box->setToolTip(QString::fromLatin1(boxTips[i]));
         box->installEventFilter(this); // its line edit takes its keys through the box
         box->setVisible(i == HotspotBox);
+        if (i == HotspotBox)
+            NameValidator::hold(box->lineEdit());
         cmbMapNewArea[i] = box;
     }
     for (int i = 0; i < 6; ++i) {
