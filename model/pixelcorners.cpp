@@ -48,6 +48,9 @@ void WriteCorners(std::array<QString, RectColumns> &row, const PixelCorners &cor
 
 std::array<QString, 4> CornerTexts(const PixelCorners &corners)
 {
-    return {QString::number(corners.x1), QString::number(corners.y1), QString::number(corners.x2),
-            QString::number(corners.y2)};
+    // An edit never takes a corner past the bound that every reading road keeps.
+    const auto text = [](int corner) {
+        return QString::number(std::clamp(corner, -MaxCorner, MaxCorner));
+    };
+    return {text(corners.x1), text(corners.y1), text(corners.x2), text(corners.y2)};
 }

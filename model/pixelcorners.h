@@ -35,7 +35,7 @@ PixelCorners WholeCorners(const std::array<double, 4> &corners);
 /// on show.
 PixelCorners RowCorners(int n);
 
-/// The texts an edit stores: plain whole numbers, X1, Y1, X2, Y2.
+/// The texts an edit stores: plain whole numbers, X1, Y1, X2, Y2, each within MaxCorner.
 std::array<QString, 4> CornerTexts(const PixelCorners &corners);
 
 /// Writes the corners' texts into a row of the area table; its name and other cells stay.

@@ -78,9 +78,12 @@ QRect ViewTransform::toWidget(const QRect &picture) const
 {
     if (picture.isEmpty())
         return {};
+    // The widget pixel before the next picture pixel's edge, in 64 bits: the last picture
+    // column may be the last int.
+    const auto last = [this](int p) { return clampInt(ceilDiv((qint64(p) + 1) * num, den) - 1); };
     if (num >= den)
         return QRect(QPoint(edge(picture.left()), edge(picture.top())),
-                     QPoint(edge(picture.right() + 1) - 1, edge(picture.bottom() + 1) - 1));
+                     QPoint(last(picture.right()), last(picture.bottom())));
     const auto at = [this](int p) { return clampInt(floorDiv(qint64(p) * num, den)); };
     return QRect(QPoint(at(picture.left()), at(picture.top())),
                  QPoint(at(picture.right()), at(picture.bottom())));

@@ -81,6 +81,7 @@ private slots:
     void copyAndPasteBetweenMaps();
     void codePaneKeepsItsKeys();
     void pasteOfProseIgnored();
+    void pasteTakesOnlyWhatReopens();
     void limitRefusesWholePaste_data();
     void limitRefusesWholePaste();
     void checkMarksListAndCounts();
@@ -298,6 +299,26 @@ void tst_Arranging::pasteOfProseIgnored()
     QCOMPARE(map->document().undoStack()->count(), 0);
     QCOMPARE(map->lblMap[0]->text(),
              u"Nothing pasted: the clipboard holds no area lines (name = (x1,y1,x2,y2))."_s);
+}
+
+void tst_Arranging::pasteTakesOnlyWhatReopens()
+{
+    QApplication::clipboard()->setText(u"main = (-100000000,-100000000,100000000,100000000)\n"
+                                       u"quit = (1,2,2147483647,4)\nx\0y = (1,2,3,4)\n"_s);
+    mapKey(map->picPic, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(map->lblMap[0]->text(),
+             u"Pasted 1 area; 2 area lines the program cannot keep were left out (line 2: its "
+             u"corner 2147483647 lies beyond 100000000, far outside any picture)."_s);
+    QCOMPARE(RectCount, 4);
+    QCOMPARE(map->document().chosen(), QList<int>{4});
+
+    // Drawn at the largest zoom, then copied past the bound: the copy stops at it.
+    while (map->mnuViewZoomIn->isEnabled())
+        map->mnuViewZoomIn->trigger();
+    map->picPic->grab();
+    mapKey(map->picPic, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(table().value(4), u"-99999992,-99999992,100000000,100000000"_s);
+    map->picPic->grab();
 }
 
 void tst_Arranging::limitRefusesWholePaste_data()
