@@ -42,15 +42,15 @@ QRect PixelCorners::pixels() const
 
 void WriteCorners(std::array<QString, RectColumns> &row, const PixelCorners &corners)
 {
-    const std::array<QString, 4> texts = CornerTexts(corners);
+    // An edit never takes a corner past the bound that every reading road keeps.
+    const auto bounded = [](int corner) { return std::clamp(corner, -MaxCorner, MaxCorner); };
+    const std::array<QString, 4> texts = CornerTexts(
+        {bounded(corners.x1), bounded(corners.y1), bounded(corners.x2), bounded(corners.y2)});
     std::copy(texts.begin(), texts.end(), row.begin() + Col::X1);
 }
 
 std::array<QString, 4> CornerTexts(const PixelCorners &corners)
 {
-    // An edit never takes a corner past the bound that every reading road keeps.
-    const auto text = [](int corner) {
-        return QString::number(std::clamp(corner, -MaxCorner, MaxCorner));
-    };
-    return {text(corners.x1), text(corners.y1), text(corners.x2), text(corners.y2)};
+    return {QString::number(corners.x1), QString::number(corners.y1), QString::number(corners.x2),
+            QString::number(corners.y2)};
 }
