@@ -87,6 +87,8 @@ private slots:
     void checkMarksListAndCounts();
     void dragCheckedAsItEnds();
     void saveSaysFindings();
+    void saveNamesLineThatWouldNotReopen_data();
+    void saveNamesLineThatWouldNotReopen();
     void trySkinTakesFirstInList_data();
     void trySkinTakesFirstInList();
 
@@ -427,6 +429,39 @@ void tst_Arranging::saveSaysFindings()
     QVERIFY(answers.unexpected.isEmpty());
     QCOMPARE(map->lblMap[0]->text(), u"Saved with %1: the Area List (F4) marks them."_s.arg(
                                          FindingCountText(map->mapFindings().size()).toLower()));
+}
+
+void tst_Arranging::saveNamesLineThatWouldNotReopen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+
+    // The Adjust tool's key pressed while the pane has the input.
+    QTest::newRow("a stray key")
+        << u"a"_s << u"Saved; Open Skin Code will skip line 9, which is not an area line."_s;
+    QTest::newRow("a broken area line")
+        << u"x = (1,2"_s
+        << u"Saved; Open Skin Code will refuse this file: Line 9 is not an area line of the form "
+           u"name = (x1,y1,x2,y2): x = (1,2"_s;
+}
+
+void tst_Arranging::saveNamesLineThatWouldNotReopen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    map->txtMap->setFocus();
+    map->txtMap->moveCursor(QTextCursor::End);
+    QTest::keyClicks(map->txtMap, typed);
+
+    QTemporaryDir folder;
+    ModalAnswers answers;
+    answers.choose(folder.filePath(u"skin.txt"_s));
+    QVERIFY(map->mnuSave_Click());
+    QVERIFY(answers.unexpected.isEmpty());
+    QCOMPARE(map->lblMap[0]->text(), status);
+    QFile saved(folder.filePath(u"skin.txt"_s));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().endsWith(typed.toLatin1() + "\r\n"));
 }
 
 void tst_Arranging::trySkinTakesFirstInList_data()
