@@ -1,6 +1,7 @@
 #include "skincodereader.h"
 
 #include "filekind.h"
+#include "filepath.h"
 #include "mapdata.h"
 #include "windows1252.h"
 
@@ -188,9 +189,13 @@ QString decodeLine(QByteArrayView line, bool utf8)
 qsizetype findImageLine(const QList<Line> &lines, bool utf8, SkinCode &code)
 {
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (lines[n].bytes.startsWith(ImagePrefix) &&
-            parseImageLine(decodeLine(lines[n].bytes, utf8), code))
+        const QByteArrayView line = lines[n].bytes;
+        if (line.startsWith(ImagePrefix) && parseImageLine(decodeLine(line, utf8), code)) {
+            const qsizetype end = line.indexOf("\" Made By:", ImagePrefix.size());
+            code.imageBytes =
+                line.sliced(ImagePrefix.size(), end - ImagePrefix.size()).toByteArray();
             return n;
+        }
     }
     return -1;
 }
@@ -263,7 +268,8 @@ SkinCode ReadSkinCodeFile(const QString &path)
 {
     if (const QString reason = NotAFileReason(path); !reason.isEmpty())
         return refused(reason);
-    QFile file(path);
+    const OpenablePath openable(path);
+    QFile file(openable.path());
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString());
     // Read one byte past the limit rather than trust the size: a pipe or a growing file has none.

@@ -36,6 +36,9 @@ struct SkinCodeArea
 struct SkinCode
 {
     QString imageName;
+    /// The picture's name as the file's bytes hold it, which name it on disk where it is
+    /// not UTF-8.
+    QByteArray imageBytes;
     QString author;
     QList<SkinCodeArea> areas;
     /// Numbers (from 1) of the lines that are neither credits, image line nor areas.

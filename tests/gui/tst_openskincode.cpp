@@ -1,4 +1,5 @@
 #include "filecommands.h"
+#include "filepath.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
 #include "guitest.h"
@@ -16,7 +17,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +55,30 @@ std::int32_t inverseAt(const QImage &picture, int x, int y)
         return 0;
     const QRgb pixel = picture.pixel(x, y);
     return (255 - qRed(pixel)) | (255 - qGreen(pixel)) << 8 | (255 - qBlue(pixel)) << 16;
+}
+
+/// Creates the file whose name is these bytes, which Qt cannot name.
+void createByBytes(const QByteArray &path, const QByteArray &bytes)
+{
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY(file >= 0);
+    QCOMPARE(::write(file, bytes.constData(), size_t(bytes.size())), bytes.size());
+    QCOMPARE(::close(file), 0);
+}
+
+/// The names in a folder, as its bytes, sorted.
+QList<QByteArray> namesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 QStringList recentIni()
@@ -100,6 +128,8 @@ private slots:
     void recentNames();
     void byteOrderMark();
     void dropTitlesNewMap();
+    void namesNotUtf8_data();
+    void namesNotUtf8();
 
 private:
     QString fixture(const QString &name) const { return dir.filePath(name); }
@@ -734,6 +764,70 @@ void tst_OpenSkinCode::dropTitlesNewMap()
     QCOMPARE(map.windowTitle(), Title);
     nameAuthor();
     QCOMPARE(map.windowTitle(), Title);
+}
+
+void tst_OpenSkinCode::namesNotUtf8_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("dropped") << u"drop"_s;
+    QTest::newRow("a recent entry") << u"recent"_s;
+    QTest::newRow("chosen, as the chooser lists it") << u"chooser"_s;
+}
+
+void tst_OpenSkinCode::namesNotUtf8()
+{
+    QFETCH(QString, road);
+    QVERIFY(QDir().mkpath(fixture(u"bytes"_s)));
+    const QByteArray folder = QFile::encodeName(fixture(u"bytes"_s));
+    // A skin code and its picture, each named by bytes that are not UTF-8; the image line
+    // holds the picture's bytes.
+    createByBytes(folder + "/\xff\xfe.bmp", readFile(fixture(u"bg.bmp"_s)));
+    createByBytes(folder + "/\xfd.txt", skinCode("\xff\xfe.bmp", "skinner", {"main = (1,2,3,4)"}));
+    const QByteArray code = folder + "/\xfd.txt";
+
+    frmMap &map = Form<frmMap>();
+    if (road == u"drop") {
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + code.toPercentEncoding("/"))});
+        QDragEnterEvent enter(map.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&map, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(map.rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&map, &drop);
+        QVERIFY(drop.isAccepted());
+    } else if (road == u"recent") {
+        writeFile(ConfigPath(), "[recent]\r\nFILE1=" + code + "\r\n");
+        emit map.mnuFile->aboutToShow();
+        QCOMPARE(map.mnuRecent.size(), 3);
+        map.mnuRecent[1]->trigger();
+    } else {
+        answers->then<QFileDialog>([&code](QFileDialog *chooser) {
+            auto *edit = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            edit->setText(QFile::decodeName(code));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        map.mnuFileOpenSkinCode->trigger();
+    }
+    QTRY_COMPARE(MapInfo[0], PathFromBytes(folder + "/\xff\xfe.bmp"));
+    QCOMPARE(answers->messages, QStringList());
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(Rects[1][Col::Hotspot], u"main"_s);
+    // Kept by its bytes, so that it opens again.
+    QVERIFY(readFile(ConfigPath()).startsWith("[recent]\r\nFILE1=" + code + "\r\n"));
+    emit map.mnuFile->aboutToShow();
+    QCOMPARE(recentIni().value(0), QString::fromLatin1(code));
+
+    // Saved again under the name it was opened from: that file, and no other, is written.
+    map.txtMap->appendPlainText(u";saved again"_s);
+    answers->then<QFileDialog>([](QFileDialog *chooser) {
+        QTest::keyClick(chooser->findChild<QLineEdit *>(u"fileNameEdit"_s), Qt::Key_Return);
+    });
+    QVERIFY(map.mnuSave_Click());
+    QCOMPARE(answers->messages, QStringList());
+    QCOMPARE(namesIn(folder), (QList<QByteArray>{"\xfd.txt", "\xff\xfe.bmp"}));
+    const OpenablePath saved(PathFromBytes(code));
+    QVERIFY(readFile(saved.path()).endsWith(";saved again\r\n"));
 }
 
 QTEST_MAIN(tst_OpenSkinCode)
