@@ -19,10 +19,12 @@ qint64 ceilDiv(qint64 a, qint64 b)
     return -floorDiv(-a, b);
 }
 
+// A quarter of the int range either way: the width of any rect between two clamped positions,
+// and that width with a margin, stays an int.
 int clampInt(qint64 v)
 {
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min() / 2,
-                                  std::numeric_limits<int>::max() / 2));
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min() / 4,
+                                  std::numeric_limits<int>::max() / 4));
 }
 
 ViewTransform reduced(qint64 num, qint64 den)

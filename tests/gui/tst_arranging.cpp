@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -321,6 +323,15 @@ void tst_Arranging::pasteTakesOnlyWhatReopens()
     mapKey(map->picPic, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(table().value(4), u"-99999992,-99999992,100000000,100000000"_s);
     map->picPic->grab();
+    // Nudged every way with the Adjust tool: every corner stays within the bound.
+    mapKey(map->picPic, Qt::Key_A);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        for (Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::AltModifier})
+            mapKey(map->picPic, key, modifiers);
+    }
+    map->picPic->grab();
+    for (const QString &corner : table().value(4).split(u','))
+        QVERIFY2(std::abs(corner.toLongLong()) <= MaxCorner, qPrintable(corner));
 }
 
 void tst_Arranging::limitRefusesWholePaste_data()
