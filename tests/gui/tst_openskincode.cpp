@@ -115,6 +115,7 @@ private slots:
     void refused_data();
     void refused();
     void skippedLinesAndOtherCredits();
+    void strayLineSkipped();
     void findPicture_data();
     void findPicture();
     void recentFiles();
@@ -273,6 +274,10 @@ void tst_OpenSkinCode::refused_data()
     QTest::newRow("area line that does not parse")
         << credits + image + "main = (1,2,3,4)\r\nquit = (1,2,3)\r\n"
         << u"Line 7 is not an area line of the form name = (x1,y1,x2,y2):\nquit = (1,2,3)"_s;
+    QTest::newRow("a corner no picture holds")
+        << credits + image + "main = (1,2,2147483647,4)\r\n"
+        << u"Line 6 holds an area the program cannot keep: its corner 2147483647 lies beyond "
+           u"100000000, far outside any picture.\nmain = (1,2,2147483647,4)"_s;
     QTest::newRow("over 1 MB")
         << credits + image + QByteArray(qsizetype(1024) * 1024, ';')
         << u"The file is larger than 1 MB; a skin code is a few kilobytes."_s;
@@ -335,6 +340,22 @@ void tst_OpenSkinCode::skippedLinesAndOtherCredits()
     Form<frmMap>().mnuSave->trigger();
     QCOMPARE(readFile(saved),
              skinCode("bg.bmp", "skinner", {"main = (10,12,200,80)", "quit = (220,150,260,230)"}));
+}
+
+void tst_OpenSkinCode::strayLineSkipped()
+{
+    // As saved after the Adjust tool's key went into the pane.
+    const QString path = fixture(u"stray.txt"_s);
+    writeFile(path, skinCode("bg.bmp", "skinner", {"main = (10,12,200,80)", "a"}));
+    answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    Form<frmMap>().mnuFileOpenSkinCode->trigger();
+
+    QCOMPARE(answers->messages, QStringList{path + u"\n\nLine 7 is not an area and was skipped.\n"
+                                                   u"The next save leaves them out."_s});
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(Rects[1][Col::Hotspot], u"main"_s);
+    QCOMPARE(MapInfo[0], fixture(u"bg.bmp"_s));
 }
 
 void tst_OpenSkinCode::findPicture_data()
