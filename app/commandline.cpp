@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "filepath.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -87,5 +89,16 @@ QString FileFromCommandLine(int argc, char *argv[])
         std::fputs(qPrintable(error + u"\n\n"_s + parser.helpText()), stderr);
         std::exit(2);
     }
-    return files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
+    if (files.isEmpty())
+        return {};
+    // Qt reads the arguments as UTF-8 and loses any other bytes; the name is taken from the
+    // argument's own bytes, the last that reads as it (the file follows the options).
+    QString file = files.front();
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == file) {
+            file = PathFromBytes(argv[i]);
+            break;
+        }
+    }
+    return QFileInfo(file).absoluteFilePath();
 }

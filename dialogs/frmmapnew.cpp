@@ -3,6 +3,7 @@
 #include "captionfit.h"
 #include "frmmap.h"
 #include "mapdata.h"
+#include "namevalidator.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@ frmMapNew::frmMapNew() : VbForm("frmMapNew")
     txtMapNew[0]->setGeometry(80, 8, 220, 21);
     txtMapNew[0]->setToolTip(u"Map Name"_s);
     txtMapNew[0]->installEventFilter(this);
+    NameValidator::hold(txtMapNew[0]);
     lblMapNew[0]->setBuddy(txtMapNew[0]);
 
     cmdMapNew[1] = new QPushButton(u"&OK"_s, this);

@@ -3,6 +3,7 @@
 #include "captionfit.h"
 #include "frmmap.h"
 #include "mapdata.h"
+#include "namevalidator.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -59,6 +60,8 @@ frmMapNewArea::frmMapNewArea() : VbForm("frmMapNewArea")
         box->setToolTip(QString::fromLatin1(boxTips[i]));
         box->installEventFilter(this); // its line edit takes its keys through the box
         box->setVisible(i == HotspotBox);
+        if (i == HotspotBox)
+            NameValidator::hold(box->lineEdit());
         cmbMapNewArea[i] = box;
     }
     for (int i = 0; i < 6; ++i) {

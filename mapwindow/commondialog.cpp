@@ -1,5 +1,7 @@
 #include "commondialog.h"
 
+#include "filepath.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +37,12 @@ public:
                                          QDir::toNativeSeparators(chosen.path())));
                 return;
             }
+        }
+        // Qt's own check looks for the file by the name it listed, whose bytes it lost.
+        if (fileMode() == ExistingFile && !files.isEmpty() &&
+            FoundPath(files.first()) != files.first()) {
+            QDialog::accept();
+            return;
         }
         QFileDialog::accept();
     }
@@ -99,7 +107,9 @@ bool CommonDialog::show(QWidget *parent, const Settings &settings, bool save)
         parent->activateWindow();
     if (!chosen)
         return false;
-    FileName = chooser.selectedFiles().constFirst();
+    // The chooser lists a name that is not UTF-8 with its bytes lost; opened by its own bytes.
+    FileName = save ? chooser.selectedFiles().constFirst()
+                    : FoundPath(chooser.selectedFiles().constFirst());
     FileTitle = QFileInfo(FileName).fileName();
     return true;
 }

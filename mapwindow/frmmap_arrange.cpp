@@ -1,6 +1,7 @@
 #include "frmmap.h"
 
 #include "arrange.h"
+#include "clipboardtext.h"
 #include "frmmaparealist.h"
 #include "mapdata.h"
 #include "skincode.h"
@@ -240,7 +241,12 @@ void frmMap::mnuEditPasteAreas_Click()
 {
     if (!isEnabled() || !mnuEditPasteAreas->isEnabled())
         return;
-    const PastedAreas pasted = ReadAreaLines(QGuiApplication::clipboard()->text());
+    const std::optional<QString> text = ClipboardText(std::chrono::seconds(1));
+    if (!text) {
+        lblMap[0]->setText(u"Nothing pasted: the clipboard did not answer."_s);
+        return;
+    }
+    const PastedAreas pasted = ReadAreaLines(*text);
     if (pasted.areas.isEmpty()) {
         lblMap[0]->setText(PasteSummary(pasted));
         return;

@@ -1,9 +1,11 @@
 #include "filekind.h"
+#include "filepath.h"
 #include "frmabout.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
 #include "inifile.h"
 #include "mapdata.h"
+#include "skincodereader.h"
 #include "windows1252.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +99,17 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
     return true;
 }
 
+/// Renames a file onto a path by its bytes; false, with the system's reason in error, when it
+/// could not.
+bool renamedOnto(const QString &from, const QString &to, QString &error)
+{
+    if (std::rename(PathBytes(from).constData(), PathBytes(to).constData()) == 0)
+        return true;
+    error = qt_error_string(errno);
+    QFile::remove(from);
+    return false;
+}
+
 void notePictureFolder(const QString &picture)
 {
     const QString folder = QFileInfo(picture).absolutePath();
@@ -139,7 +154,8 @@ QImage frmMap::readPicture(const QString &path, QString &reason)
     reason = NotAFileReason(path);
     if (!reason.isEmpty())
         return {};
-    QImageReader reader(path);
+    const OpenablePath openable(path);
+    QImageReader reader(openable.path());
     // Qt refuses anything over 128 MB by default; a giant header is still refused.
     reader.setAllocationLimit(1024);
     std::optional<OpeningFeedback> feedback;
@@ -150,7 +166,7 @@ QImage frmMap::readPicture(const QString &path, QString &reason)
     if (picture.isNull()) {
         reason = reader.errorString();
         // The reader reports every file it cannot open as not found; the system says why.
-        QFile file(path);
+        QFile file(openable.path());
         if (reader.error() == QImageReader::FileNotFoundError && !file.open(QIODevice::ReadOnly))
             reason = file.errorString();
     }
@@ -221,15 +237,24 @@ bool frmMap::mnuSave_Click()
     text.replace(QChar::ParagraphSeparator, u"\r\n"_s).replace(QChar::LineSeparator, u"\r\n"_s);
 
     // The earlier file stays whole until the new one is complete. Unbuffered: a write that
-    // fails in the final flush is otherwise committed cut short.
-    QSaveFile file(CommonDialog1.FileName);
+    // fails in the final flush is otherwise committed cut short. Qt cannot name a file whose
+    // name is not UTF-8: that one is written beside it and then renamed onto it by its bytes.
+    const QString target = CommonDialog1.FileName;
+    const OpenablePath folder(QFileInfo(target).absolutePath());
+    const bool named = PathBytes(target).isValidUtf8();
+    const QString written = named ? target : folder.path() + u"/.plindar-maker-save.txt"_s;
+    QSaveFile file(written);
+    QString renameError;
     qsizetype replaced = 0;
     const QByteArray bytes = EncodeWindows1252(text, &replaced);
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) &&
-        file.commit()) {
+        file.commit() && (named || renamedOnto(written, target, renameError))) {
         skinCodeSaved(CommonDialog1.FileName);
         doc->saved(CommonDialog1.FileName);
         sayFindingsAfterSave();
+        // Written as the pane stands; the author learns of a stray line while the map is open.
+        if (const QString problem = ReopenProblem(bytes); !problem.isEmpty())
+            lblMap[0]->setText(u"Saved; "_s + problem);
         // A hotspot name the reader would not know must not change silently.
         if (replaced > 0)
             QMessageBox::information(
@@ -241,7 +266,8 @@ bool frmMap::mnuSave_Click()
     }
     QMessageBox::warning(this, ProgramName,
                          u"The skin code could not be saved:\n%1\n\n%2"_s.arg(
-                             QDir::toNativeSeparators(CommonDialog1.FileName), file.errorString()));
+                             QDir::toNativeSeparators(CommonDialog1.FileName),
+                             renameError.isEmpty() ? file.errorString() : renameError));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "colors.h"
 #include "filekind.h"
+#include "filepath.h"
 #include "frmmap.h"
 #include "inifile.h"
 #include "mapdata.h"
@@ -32,8 +33,10 @@ QString droppedFile(const QMimeData *data)
     const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
-    const QString path = urls.front().toLocalFile();
-    return QFileInfo(path).isDir() ? QString() : path;
+    // From the address's own bytes: its file name need not be UTF-8.
+    const QString path = PathFromBytes(
+        QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1()));
+    return QFileInfo(OpenablePath(path).path()).isDir() ? QString() : path;
 }
 
 /// Accepts a drag of one file while the map window takes input; refuses anything else,
@@ -81,22 +84,25 @@ private:
 };
 
 // The recent list is the program's own, so it is not held to the settings' Latin-1: a path is
-// stored as its UTF-8 bytes, which the store keeps one character per byte, so that any name
-// comes back exactly. Entries written before were one Latin-1 character per byte.
+// stored as its bytes (UTF-8 for any name that is), which the store keeps one character per
+// byte, so that any name comes back exactly. Entries written before were one Latin-1
+// character per byte.
 QString storedPath(const QString &path)
 {
-    return QString::fromLatin1(path.toUtf8());
+    return QString::fromLatin1(PathBytes(path));
 }
 
-/// The path a stored entry names: read as UTF-8 where it is valid UTF-8, else as Latin-1;
-/// where only the other reading names a file that is there, that one.
+bool pathExists(const QString &path)
+{
+    return QFileInfo::exists(OpenablePath(path).path());
+}
+
+/// The path a stored entry names: read as its bytes, else as Latin-1 where only that reading
+/// names a file that is there.
 QString readPath(const QString &stored)
 {
-    const QByteArray bytes = stored.toLatin1();
-    if (!QByteArrayView(bytes).isValidUtf8())
-        return stored;
-    const QString utf8 = QString::fromUtf8(bytes);
-    return QFileInfo::exists(utf8) || !QFileInfo::exists(stored) ? utf8 : stored;
+    const QString named = PathFromBytes(stored.toLatin1());
+    return pathExists(named) || !pathExists(stored) ? named : stored;
 }
 
 /// A path the settings file gives back as written: one line, no blanks or quotes at its ends,
@@ -134,7 +140,8 @@ void storeRecentFiles(const QStringList &files)
 /// its extension, so that its message speaks of what it was meant to be.
 bool isSkinCode(const QString &path)
 {
-    QFile file(path);
+    const OpenablePath openable(path);
+    QFile file(openable.path());
     if (NotAFileKind(path).isEmpty() && file.open(QIODevice::ReadOnly)) {
         QByteArray head = file.read(qint64(64) * 1024);
         if (LooksLikeSkinCode(head))
@@ -208,8 +215,12 @@ void frmMap::openSkinCodePath(const QString &path)
 
     const QString folder = QFileInfo(path).absolutePath();
     QString picturePath = QDir(folder).filePath(code.imageName);
+    // A name that is not UTF-8 on disk is written as its bytes, which then name it.
+    if (const QString named = PathFromBytes(PathBytes(folder) + '/' + code.imageBytes);
+        !pathExists(picturePath) && pathExists(named))
+        picturePath = named;
     // Looked for only when it is missing: one that is there but no file is refused by name.
-    if (code.imageName.isEmpty() || !QFileInfo::exists(picturePath)) {
+    if (code.imageName.isEmpty() || !pathExists(picturePath)) {
         CommonDialog::Settings settings;
         settings.DialogTitle = u"Find "_s + code.imageName;
         settings.Filter = PictureFilter;
@@ -313,7 +324,7 @@ void frmMap::showRecentFiles()
         action->setObjectName(u"mnuRecent%1"_s.arg(n + 1));
         action->setStatusTip(QDir::toNativeSeparators(file));
         connect(action, &QAction::triggered, this, [this, file] {
-            if (QFileInfo::exists(file)) {
+            if (pathExists(file)) {
                 openPath(file);
                 return;
             }

@@ -1,6 +1,6 @@
 #include "filekind.h"
 
-#include <QFile>
+#include "filepath.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 QString NotAFileKind(const QString &path)
 {
     struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+    if (::stat(PathBytes(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
     if (S_ISDIR(info.st_mode))
         return u"a folder"_s;

@@ -11,6 +11,10 @@
 inline constexpr int RectRows = 61;   // rows 0..60; row 0 is never an area
 inline constexpr int RectColumns = 9; // X1, Y1, X2, Y2, then the five box texts
 inline constexpr int MaxRects = 60;
+/// The farthest a corner may lie from the picture's origin, either way. The picture is held
+/// in 32 bits a pixel and Qt keeps a line below 2^31 bytes, so no picture is wider or higher
+/// than 67,108,863 pixels; within this bound every sum and difference of two corners is an int.
+inline constexpr int MaxCorner = 100'000'000;
 
 namespace Col {
 enum : int { X1 = 0, Y1 = 1, X2 = 2, Y2 = 3, Hotspot = 6 };

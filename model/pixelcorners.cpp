@@ -42,7 +42,10 @@ QRect PixelCorners::pixels() const
 
 void WriteCorners(std::array<QString, RectColumns> &row, const PixelCorners &corners)
 {
-    const std::array<QString, 4> texts = CornerTexts(corners);
+    // An edit never takes a corner past the bound that every reading road keeps.
+    const auto bounded = [](int corner) { return std::clamp(corner, -MaxCorner, MaxCorner); };
+    const std::array<QString, 4> texts = CornerTexts(
+        {bounded(corners.x1), bounded(corners.y1), bounded(corners.x2), bounded(corners.y2)});
     std::copy(texts.begin(), texts.end(), row.begin() + Col::X1);
 }
 

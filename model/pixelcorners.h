@@ -38,5 +38,6 @@ PixelCorners RowCorners(int n);
 /// The texts an edit stores: plain whole numbers, X1, Y1, X2, Y2.
 std::array<QString, 4> CornerTexts(const PixelCorners &corners);
 
-/// Writes the corners' texts into a row of the area table; its name and other cells stay.
+/// Writes the corners' texts into a row of the area table, each held within MaxCorner; its
+/// name and other cells stay.
 void WriteCorners(std::array<QString, RectColumns> &row, const PixelCorners &corners);

@@ -1,6 +1,7 @@
 #include "recovery.h"
 
 #include "filekind.h"
+#include "skincodereader.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -124,6 +125,16 @@ std::optional<Recovery> ParseRecovery(const QByteArray &bytes, QString &error)
         color > 0xffffff) {
         error = u"its contents are incomplete"_s;
         return std::nullopt;
+    }
+    // Only what Save writes and Open Skin Code reads back comes into the map.
+    for (int r = 1; r <= count; ++r) {
+        QString problem = NameProblem(map.rects[r][Col::Hotspot]);
+        for (int k = Col::X1; k <= Col::Y2 && problem.isEmpty(); ++k)
+            problem = CornerProblem(map.rects[r][k]);
+        if (!problem.isEmpty()) {
+            error = u"area %1 cannot be kept: %2"_s.arg(r).arg(problem);
+            return std::nullopt;
+        }
     }
     map.rectCount = count;
     map.rectColor = color;

@@ -1,13 +1,14 @@
 #include "skincodereader.h"
 
 #include "filekind.h"
+#include "filepath.h"
 #include "mapdata.h"
 #include "windows1252.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <optional>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,24 @@ QStringView trimmedBlanks(QStringView text)
     return text;
 }
 
+} // namespace
+
+QString NameProblem(QStringView name)
+{
+    for (QChar c : name) {
+        // The pane would break a name at a line or paragraph separator, and Save with it.
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return u"its name holds the control character %1"_s.arg(
+                u"0x%1"_s.arg(uint(c.unicode()), c.unicode() < 0x100 ? 2 : 4, 16, QChar(u'0')));
+    }
+    if (name.size() > MaxNameLength)
+        return u"its name is longer than %1 characters"_s.arg(MaxNameLength);
+    return {};
+}
+
+namespace {
+
 /// Digits with an optional minus and an optional fraction: the forms the program writes.
 bool isCorner(QStringView text)
 {
@@ -54,27 +73,47 @@ bool isCorner(QStringView text)
     return digits(whole) && digits(fraction);
 }
 
-std::optional<SkinCodeArea> parseArea(QStringView line)
+struct AreaLine
+{
+    enum Kind { NotArea, Area, Broken } kind = NotArea;
+    SkinCodeArea area;
+    QString problem; // when Broken and the line reads, why it cannot be held
+};
+
+QString clipped(QStringView text)
+{
+    return text.size() > 80 ? text.first(80).toString() + u"…"_s : text.toString();
+}
+
+/// A line with " = (" is meant as an area line: it is an area or it is broken.
+AreaLine parseArea(QStringView line)
 {
     const qsizetype split = line.lastIndexOf(AreaSplit);
     if (split < 0)
-        return std::nullopt;
+        return {};
+    AreaLine read{AreaLine::Broken, {}, {}};
     QStringView rest = trimmedBlanks(QStringView(line).sliced(split + AreaSplit.size()));
     if (!rest.endsWith(u')'))
-        return std::nullopt;
+        return read;
     rest.chop(1);
     const QList<QStringView> parts = rest.split(u',');
     if (parts.size() != 4)
-        return std::nullopt;
-    SkinCodeArea area;
-    area.name = line.first(split).toString();
+        return read;
     for (int k = 0; k < 4; ++k) {
         const QStringView corner = trimmedBlanks(parts[k]);
         if (!isCorner(corner))
-            return std::nullopt;
-        area.corners[k] = corner.toString();
+            return read;
+        if (read.problem.isEmpty())
+            read.problem = CornerProblem(corner);
+        read.area.corners[k] = corner.toString();
     }
-    return area;
+    if (const QString problem = NameProblem(line.first(split)); !problem.isEmpty())
+        read.problem = problem;
+    if (!read.problem.isEmpty())
+        return read;
+    read.area.name = line.first(split).toString();
+    read.kind = AreaLine::Area;
+    return read;
 }
 
 bool parseImageLine(const QString &line, SkinCode &code)
@@ -149,14 +188,31 @@ QString decodeLine(QByteArrayView line, bool utf8)
 qsizetype findImageLine(const QList<Line> &lines, bool utf8, SkinCode &code)
 {
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (lines[n].bytes.startsWith(ImagePrefix) &&
-            parseImageLine(decodeLine(lines[n].bytes, utf8), code))
+        const QByteArrayView line = lines[n].bytes;
+        if (line.startsWith(ImagePrefix) && parseImageLine(decodeLine(line, utf8), code)) {
+            const qsizetype end = line.indexOf("\" Made By:", ImagePrefix.size());
+            code.imageBytes =
+                line.sliced(ImagePrefix.size(), end - ImagePrefix.size()).toByteArray();
             return n;
+        }
     }
     return -1;
 }
 
 } // namespace
+
+QString CornerProblem(QStringView corner)
+{
+    if (!isCorner(corner))
+        return u"its corner %1 is not a number"_s.arg(clipped(corner));
+    if (corner.size() > MaxCornerLength)
+        return u"its corner %1 is longer than %2 characters"_s.arg(clipped(corner))
+            .arg(MaxCornerLength);
+    if (std::abs(corner.toDouble()) > MaxCorner)
+        return u"its corner %1 lies beyond %2, far outside any picture"_s.arg(clipped(corner))
+            .arg(MaxCorner);
+    return {};
+}
 
 SkinCode ParseSkinCode(QByteArrayView bytes)
 {
@@ -185,19 +241,23 @@ SkinCode ParseSkinCode(QByteArrayView bytes)
         if (n == imageLine)
             continue;
         const QString line = decodeLine(lines[n].bytes, utf8);
-        if (std::optional<SkinCodeArea> area = parseArea(line)) {
+        AreaLine read = parseArea(line);
+        if (read.kind == AreaLine::Area) {
             if (code.areas.size() == MaxRects)
                 return refused(u"Line %1 holds area %2: a map has at most %3 areas."_s.arg(n + 1)
                                    .arg(MaxRects + 1)
                                    .arg(MaxRects));
-            code.areas.append(std::move(*area));
-        } else if (const QStringView bare = trimmedBlanks(line);
-                   bare.isEmpty() || bare.startsWith(u';')) {
+            code.areas.append(std::move(read.area));
+        } else if (read.kind == AreaLine::NotArea || trimmedBlanks(line).startsWith(u';')) {
             code.skippedLines.append(int(n + 1));
+        } else if (!read.problem.isEmpty()) {
+            return refused(
+                u"Line %1 holds an area the program cannot keep: %2.\n%3"_s.arg(n + 1).arg(
+                    read.problem, clipped(line)));
         } else {
             return refused(
                 u"Line %1 is not an area line of the form name = (x1,y1,x2,y2):\n%2"_s.arg(n + 1)
-                    .arg(line.size() > 80 ? line.first(80) + u"…"_s : line));
+                    .arg(clipped(line)));
         }
     }
     return code;
@@ -207,7 +267,8 @@ SkinCode ReadSkinCodeFile(const QString &path)
 {
     if (const QString reason = NotAFileReason(path); !reason.isEmpty())
         return refused(reason);
-    QFile file(path);
+    const OpenablePath openable(path);
+    QFile file(openable.path());
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString());
     // Read one byte past the limit rather than trust the size: a pipe or a growing file has none.
@@ -222,16 +283,25 @@ SkinCode ReadSkinCodeFile(const QString &path)
 PastedAreas ReadAreaLines(QStringView text)
 {
     PastedAreas pasted;
+    int number = 0;
     qsizetype pos = 0;
     while (pos < text.size()) {
         qsizetype end = pos;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
         const QStringView line = text.sliced(pos, end - pos);
-        if (std::optional<SkinCodeArea> area = parseArea(line))
-            pasted.areas.append(std::move(*area));
-        else if (!trimmedBlanks(line).isEmpty())
+        ++number;
+        AreaLine read = parseArea(line);
+        if (read.kind == AreaLine::Area) {
+            pasted.areas.append(std::move(read.area));
+        } else if (!read.problem.isEmpty()) {
+            if (pasted.refusedLines++ == 0) {
+                pasted.firstRefusedLine = number;
+                pasted.refusedReason = read.problem;
+            }
+        } else if (!trimmedBlanks(line).isEmpty()) {
             ++pasted.skippedLines;
+        }
         if (end < text.size())
             end += text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
         pos = end;
@@ -242,6 +312,17 @@ PastedAreas ReadAreaLines(QStringView text)
 QString PasteSummary(const PastedAreas &pasted)
 {
     const qsizetype count = pasted.areas.size();
+    QString refusal;
+    if (pasted.refusedLines == 1)
+        refusal =
+            u"line %1 was left out: %2"_s.arg(pasted.firstRefusedLine).arg(pasted.refusedReason);
+    else if (pasted.refusedLines > 1)
+        refusal = u"%1 area lines the program cannot keep were left out (line %2: %3)"_s
+                      .arg(pasted.refusedLines)
+                      .arg(pasted.firstRefusedLine)
+                      .arg(pasted.refusedReason);
+    if (count == 0 && !refusal.isEmpty())
+        return u"Nothing pasted: "_s + refusal + u'.';
     if (count == 0)
         return u"Nothing pasted: the clipboard holds no area lines (name = (x1,y1,x2,y2))."_s;
     QString text = count == 1 ? u"Pasted 1 area"_s : u"Pasted %1 areas"_s.arg(count);
@@ -249,7 +330,29 @@ QString PasteSummary(const PastedAreas &pasted)
         text += u"; 1 line that is not an area line was left out"_s;
     else if (pasted.skippedLines > 1)
         text += u"; %1 lines that are not area lines were left out"_s.arg(pasted.skippedLines);
+    if (!refusal.isEmpty())
+        text += u"; "_s + refusal;
     return text + u'.';
+}
+
+QString ReopenProblem(QByteArrayView saved)
+{
+    const SkinCode code = ParseSkinCode(saved);
+    if (!code.error.isEmpty())
+        return u"Open Skin Code will refuse this file: "_s +
+               QString(code.error).replace(u'\n', u' ');
+    const QList<int> &lines = code.skippedLines;
+    if (lines.isEmpty())
+        return {};
+    if (lines.size() == 1)
+        return u"Open Skin Code will skip line %1, which is not an area line."_s.arg(lines.front());
+    QStringList numbers;
+    for (int line : lines.first(std::min<qsizetype>(lines.size(), 10)))
+        numbers << QString::number(line);
+    if (lines.size() > 10)
+        numbers << u"…"_s;
+    return u"Open Skin Code will skip lines %1, which are not area lines."_s.arg(
+        numbers.join(u", "_s));
 }
 
 bool LooksLikeSkinCode(QByteArrayView bytes)

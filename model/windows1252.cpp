@@ -49,6 +49,11 @@ QByteArray EncodeWindows1252(QStringView text, qsizetype *replaced)
             bytes.append(char(byte));
             continue;
         }
+        // A byte of a file name that is not UTF-8 (see PathFromBytes) is written as it was.
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            bytes.append(char(c - 0xDC00));
+            continue;
+        }
         ++lost;
         bytes.append('?');
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())

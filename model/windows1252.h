@@ -12,5 +12,7 @@
 QString DecodeWindows1252(QByteArrayView bytes);
 
 /// The bytes of a text; a character that has no place in the code page becomes "?", counted
-/// in replaced. A surrogate pair is one character, a lone surrogate one more.
+/// in replaced. A surrogate pair is one character, a lone surrogate one more; but U+DC80 to
+/// U+DCFF, the bytes of a file name that is not UTF-8 (see PathFromBytes), are written as those
+/// bytes.
 QByteArray EncodeWindows1252(QStringView text, qsizetype *replaced = nullptr);

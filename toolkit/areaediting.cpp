@@ -132,19 +132,20 @@ PixelCorners resized(const PixelCorners &start, Handle handle, QPoint delta, QSi
 
 QPoint allowedMove(const QList<QRect> &areas, QPoint delta, QSize picture)
 {
-    int dx = delta.x();
-    int dy = delta.y();
+    // In 64 bits: an area far outside the picture is as far from its edges as an int reaches.
+    qint64 dx = delta.x();
+    qint64 dy = delta.y();
     for (const QRect &r : areas) {
         if (dx > 0)
-            dx = std::min(dx, std::max(0, picture.width() - 1 - r.right()));
+            dx = std::min(dx, std::max<qint64>(0, qint64(picture.width()) - 1 - r.right()));
         else if (dx < 0)
-            dx = std::max(dx, std::min(0, -r.left()));
+            dx = std::max(dx, std::min<qint64>(0, -qint64(r.left())));
         if (dy > 0)
-            dy = std::min(dy, std::max(0, picture.height() - 1 - r.bottom()));
+            dy = std::min(dy, std::max<qint64>(0, qint64(picture.height()) - 1 - r.bottom()));
         else if (dy < 0)
-            dy = std::max(dy, std::min(0, -r.top()));
+            dy = std::max(dy, std::min<qint64>(0, -qint64(r.top())));
     }
-    return {dx, dy};
+    return {int(dx), int(dy)};
 }
 
 PixelCorners moved(const PixelCorners &start, QPoint delta)

@@ -19,10 +19,12 @@ qint64 ceilDiv(qint64 a, qint64 b)
     return -floorDiv(-a, b);
 }
 
+// A quarter of the int range either way: the width of any rect between two clamped positions,
+// and that width with a margin, stays an int.
 int clampInt(qint64 v)
 {
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min() / 2,
-                                  std::numeric_limits<int>::max() / 2));
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min() / 4,
+                                  std::numeric_limits<int>::max() / 4));
 }
 
 ViewTransform reduced(qint64 num, qint64 den)
@@ -78,9 +80,12 @@ QRect ViewTransform::toWidget(const QRect &picture) const
 {
     if (picture.isEmpty())
         return {};
+    // The widget pixel before the next picture pixel's edge, in 64 bits: the last picture
+    // column may be the last int.
+    const auto last = [this](int p) { return clampInt(ceilDiv((qint64(p) + 1) * num, den) - 1); };
     if (num >= den)
         return QRect(QPoint(edge(picture.left()), edge(picture.top())),
-                     QPoint(edge(picture.right() + 1) - 1, edge(picture.bottom() + 1) - 1));
+                     QPoint(last(picture.right()), last(picture.bottom())));
     const auto at = [this](int p) { return clampInt(floorDiv(qint64(p) * num, den)); };
     return QRect(QPoint(at(picture.left()), at(picture.top())),
                  QPoint(at(picture.right()), at(picture.bottom())));

@@ -103,6 +103,20 @@ void TestClipboardText::summarisesPaste_data()
     QTest::newRow("lines left out")
         << u"a\nmain = (1,2,3,4)\nb"_s
         << u"Pasted 1 area; 2 lines that are not area lines were left out."_s;
+    QTest::newRow("a NUL in a name")
+        << u"main = (1,2,3,4)\nma\0in = (1,2,3,4)"_s
+        << u"Pasted 1 area; line 2 was left out: its name holds the control character 0x00."_s;
+    QTest::newRow("a line separator in a name")
+        << u"a\u2028b = (1,2,3,4)\nx"_s
+        << u"Nothing pasted: line 1 was left out: its name holds the control character "
+           u"0x2028."_s;
+    QTest::newRow("a name of 1 MB")
+        << QString(1024 * 1024, u'n') + u" = (1,2,3,4)"_s
+        << u"Nothing pasted: line 1 was left out: its name is longer than 1024 characters."_s;
+    QTest::newRow("corners no picture holds")
+        << u"hello\nmain = (1,2,2147483647,4)\nplay = (1,2,3,"_s + QString(400, u'9') + u")"_s
+        << u"Nothing pasted: 2 area lines the program cannot keep were left out (line 2: its "
+           u"corner 2147483647 lies beyond 100000000, far outside any picture)."_s;
 }
 
 void TestClipboardText::summarisesPaste()

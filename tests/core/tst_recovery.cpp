@@ -142,6 +142,20 @@ void tst_Recovery::damagedFileRefused_data()
         noise += char(0xc3 + i * 37);
     QTest::newRow("magic then noise") << noise << u"cut short or damaged"_s;
     QTest::newRow("count over the limit") << SerializeRecovery(tooMany) << u"incomplete"_s;
+    const auto withCell = [](int column, const QString &text) {
+        Recovery recovery{sampleMap(), QDateTime::currentDateTimeUtc()};
+        recovery.map.rects[2][column] = text;
+        return SerializeRecovery(recovery);
+    };
+    QTest::newRow("a NUL in a name")
+        << withCell(Col::Hotspot, u"ma\0in"_s)
+        << u"area 2 cannot be kept: its name holds the control character 0x00"_s;
+    QTest::newRow("a name of 1 MB") << withCell(Col::Hotspot, QString(1024 * 1024, u'x'))
+                                    << u"area 2 cannot be kept: its name is longer than"_s;
+    QTest::newRow("a corner past the int range")
+        << withCell(Col::X2, u"2147483647"_s) << u"area 2 cannot be kept: its corner 2147483647"_s;
+    QTest::newRow("a corner of 400 digits")
+        << withCell(Col::Y1, QString(400, u'9')) << u"longer than 64 characters"_s;
 }
 
 void tst_Recovery::damagedFileRefused()

@@ -35,6 +35,8 @@ private slots:
     void refuses_data();
     void refuses();
     void refusesLargeFileUnread();
+    void tellsWhatReopens_data();
+    void tellsWhatReopens();
     void tellsSkinCodeByContent_data();
     void tellsSkinCodeByContent();
 };
@@ -79,6 +81,13 @@ void tst_SkinCodeReader::reads_data()
         << Credits + "; my notes\r\n" + Image + "\r\nmain = (10,12,200,80)\r\n \t\r\n  ;end\r\n\r\n"
         << u"bg.jpg"_s << u"skinner"_s << QStringList{u"main|10|12|200|80"_s}
         << QList<int>{5, 7, 9, 10};
+    QTest::newRow("a stray line among the areas")
+        << Credits + Image + "main = (10,12,200,80)\r\na\r\nmain 1 2 3 4\r\n"
+        << u"bg.jpg"_s << u"skinner"_s << QStringList{u"main|10|12|200|80"_s} << QList<int>{7, 8};
+    QTest::newRow("corners at the bound")
+        << Image + "main = (-100000000,100000000,0.5,100000000.0)\r\n"
+        << u"bg.jpg"_s << u"skinner"_s
+        << QStringList{u"main|-100000000|100000000|0.5|100000000.0"_s} << QList<int>{};
     QTest::newRow("other credit lines, no empty fourth")
         << QByteArray(";one\r\n;two\r\n") + Image << u"bg.jpg"_s << u"skinner"_s << QStringList{}
         << QList<int>{1, 2};
@@ -137,7 +146,19 @@ void tst_SkinCodeReader::refuses_data()
     QTest::newRow("61 areas") << many << u"Line 66 holds area 61: a map has at most 60 areas."_s;
     QTest::newRow("missing corner") << Credits + Image + "main = (1,2,3,4)\r\nquit = (1,2,3)\r\n"
                                     << u"Line 7 is not an area"_s;
-    QTest::newRow("no brackets") << Credits + Image + "main 1 2 3 4\r\n" << u"Line 6 is not"_s;
+    QTest::newRow("a corner past the int range")
+        << Credits + Image + "main = (1,2,2147483647,4)\r\n"
+        << u"Line 6 holds an area the program cannot keep: its corner 2147483647 lies beyond "
+           u"100000000, far outside any picture."_s;
+    QTest::newRow("a corner of 400 digits")
+        << Credits + Image + "main = (1,2,3," + QByteArray(400, '7') + ")\r\n"
+        << u"Line 6 holds an area the program cannot keep: its corner 7777"_s;
+    QTest::newRow("a corner just past the bound, negative")
+        << Credits + Image + "main = (-100000000.5,2,3,4)\r\n"
+        << u"lies beyond 100000000"_s;
+    QTest::newRow("a name over 1024 characters")
+        << Credits + Image + QByteArray(1025, 'n') + " = (1,2,3,4)\r\n"
+        << u"Line 6 holds an area the program cannot keep: its name is longer than 1024"_s;
     QTest::newRow("corner not a number") << Credits + Image + "main = (1,2,3,x)\r\n"
                                          << u"Line 6 is not"_s;
     QTest::newRow("exponent") << Credits + Image + "main = (1e3,2,3,4)\r\n" << u"Line 6 is not"_s;
@@ -173,6 +194,32 @@ void tst_SkinCodeReader::refusesLargeFileUnread()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QCOMPARE(ReadSkinCodeFile(pipe).error, u"It is a named pipe, not a file."_s);
     QVERIFY(!ReadSkinCodeFile(dir.filePath(u"missing.txt"_s)).error.isEmpty());
+}
+
+void tst_SkinCodeReader::tellsWhatReopens_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("problem");
+
+    const QByteArray areas = "main = (10,12,200,80)\r\n";
+    QTest::newRow("as the program writes it") << Credits + Image + areas + "\r\n" << QString();
+    QTest::newRow("a key typed in the pane")
+        << Credits + Image + areas + "a\r\n\r\n"
+        << u"Open Skin Code will skip line 7, which is not an area line."_s;
+    QTest::newRow("blank and comment lines")
+        << Credits + Image + "\r\n" + areas + ";note\r\n\r\n"
+        << u"Open Skin Code will skip lines 6, 8, which are not area lines."_s;
+    QTest::newRow("a broken area line")
+        << Credits + Image + "main = (10,12,2x0,80)\r\n\r\n"
+        << u"Open Skin Code will refuse this file: Line 6 is not an area line of the form "
+           u"name = (x1,y1,x2,y2): main = (10,12,2x0,80)"_s;
+}
+
+void tst_SkinCodeReader::tellsWhatReopens()
+{
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, problem);
+    QCOMPARE(ReopenProblem(saved), problem);
 }
 
 void tst_SkinCodeReader::tellsSkinCodeByContent_data()

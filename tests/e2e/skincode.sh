@@ -2,7 +2,9 @@
 # A saved skin code taken up again: the program started with the file on its command line
 # shows the map, one area is renamed with Edit > Area Properties, File > Save writes it, and the
 # file is compared byte for byte. Then a picture dropped on the window from a second X client
-# starts a new map on it, and the recent list holds all four files, newest first.
+# starts a new map on it, and the recent list holds all four files, newest first. Last, a
+# picture whose name is bytes that are not UTF-8 opens from the command line, and its saved skin
+# code opens again with it.
 # Usage: skincode.sh <program> <contact address>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -69,6 +71,31 @@ recent="$(e2e_ini recent file1)|$(e2e_ini recent file2)|$(e2e_ini recent file3)|
 [ "$recent" = "$out/dropped.txt|$maps/Dropped.BMP|$out/resaved.txt|$maps/saved.txt" ] ||
     e2e_fail "recent files: $recent"
 
+e2e_key "$map" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+
+e2e_log "a picture named by bytes that are not UTF-8, on the command line"
+bytes_name=$'\xff\xfe.bmp'
+cp "$maps/Skin.BMP" "$maps/$bytes_name"
+e2e_start "$maps/$bytes_name"
+naming=$(e2e_wait_window "New Map")
+e2e_focus "$naming"
+xdotool type --delay 20 "Bytes"
+xdotool key --clearmodifiers Return
+e2e_window_gone "New Map"
+map=$(e2e_wait_window "$E2E_TITLE")
+e2e_save_as "$map" "$maps/bytes.txt"
+skin_code "$E2E_TMP/expected.txt" ";Img SRC:\"$bytes_name\" Made By:Bytes"
+e2e_until 10 cmp -s "$E2E_TMP/expected.txt" "$maps/bytes.txt" ||
+    e2e_fail "the image line does not hold the picture's bytes: $(od -c "$maps/bytes.txt" | head)"
+[ "$(e2e_ini recent file2)" = "$maps/$bytes_name" ] ||
+    e2e_fail "the recent entry is not the picture's bytes: $(e2e_ini recent file2 | od -c)"
+e2e_key "$map" ctrl+e
+e2e_wait_exit || e2e_fail "File > Exit did not end the program"
+
+e2e_log "its skin code opened again finds the picture by the image line's bytes"
+e2e_start "$maps/bytes.txt"
+map=$(e2e_wait_window "$E2E_TITLE - bytes.txt")
 e2e_key "$map" ctrl+e
 e2e_wait_exit || e2e_fail "File > Exit did not end the program"
 e2e_log "passed"

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(ViewTransform)
 Q_DECLARE_METATYPE(Handle)
 Q_DECLARE_METATYPE(PixelCorners)
@@ -214,6 +216,10 @@ void tst_AreaEditing::moves_data()
         << QList{QRect(-5, 20, 20, 20)} << QPoint(3, 0) << QPoint(3, 0);
     QTest::newRow("wider than the picture")
         << QList{QRect(-5, 20, 320, 20)} << QPoint(3, 1) << QPoint(0, 1);
+    const QRect farLeft(QPoint(std::numeric_limits<int>::min(), 20), QSize(20, 20));
+    QTest::newRow("at the first int: no further out")
+        << QList{farLeft} << QPoint(-10, 0) << QPoint(0, 0);
+    QTest::newRow("at the first int: back in") << QList{farLeft} << QPoint(10, 0) << QPoint(10, 0);
 }
 
 void tst_AreaEditing::moves()

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,12 +87,15 @@ private slots:
     void copyAndPasteBetweenMaps();
     void codePaneKeepsItsKeys();
     void pasteOfProseIgnored();
+    void pasteTakesOnlyWhatReopens();
     void limitRefusesWholePaste_data();
     void limitRefusesWholePaste();
     void checkMarksListAndCounts();
     void dragCheckedAsItEnds();
     void saveSaysFindings_data();
     void saveSaysFindings();
+    void saveNamesLineThatWouldNotReopen_data();
+    void saveNamesLineThatWouldNotReopen();
     void trySkinTakesFirstInList_data();
     void trySkinTakesFirstInList();
 
@@ -305,6 +310,35 @@ void tst_Arranging::pasteOfProseIgnored()
              u"Nothing pasted: the clipboard holds no area lines (name = (x1,y1,x2,y2))."_s);
 }
 
+void tst_Arranging::pasteTakesOnlyWhatReopens()
+{
+    QApplication::clipboard()->setText(u"main = (-100000000,-100000000,100000000,100000000)\n"
+                                       u"quit = (1,2,2147483647,4)\nx\0y = (1,2,3,4)\n"_s);
+    mapKey(map->picPic, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(map->lblMap[0]->text(),
+             u"Pasted 1 area; 2 area lines the program cannot keep were left out (line 2: its "
+             u"corner 2147483647 lies beyond 100000000, far outside any picture)."_s);
+    QCOMPARE(RectCount, 4);
+    QCOMPARE(map->document().chosen(), QList<int>{4});
+
+    // Drawn at the largest zoom, then copied past the bound: the copy stops at it.
+    while (map->mnuViewZoomIn->isEnabled())
+        map->mnuViewZoomIn->trigger();
+    map->picPic->grab();
+    mapKey(map->picPic, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(table().value(4), u"-99999992,-99999992,100000000,100000000"_s);
+    map->picPic->grab();
+    // Nudged every way with the Adjust tool: every corner stays within the bound.
+    mapKey(map->picPic, Qt::Key_A);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        for (Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::AltModifier})
+            mapKey(map->picPic, key, modifiers);
+    }
+    map->picPic->grab();
+    for (const QString &corner : table().value(4).split(u','))
+        QVERIFY2(std::abs(corner.toLongLong()) <= MaxCorner, qPrintable(corner));
+}
+
 void tst_Arranging::limitRefusesWholePaste_data()
 {
     QTest::addColumn<int>("present");
@@ -479,6 +513,39 @@ void tst_Arranging::saveSaysFindings()
     QVERIFY(waitActive(Loaded<frmMapNew>()));
     QTest::keyClick(Loaded<frmMapNew>()->txtMapNew[0], Qt::Key_Return);
     QVERIFY(map->isEnabled());
+}
+
+void tst_Arranging::saveNamesLineThatWouldNotReopen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+
+    // The Adjust tool's key pressed while the pane has the input.
+    QTest::newRow("a stray key")
+        << u"a"_s << u"Saved; Open Skin Code will skip line 9, which is not an area line."_s;
+    QTest::newRow("a broken area line")
+        << u"x = (1,2"_s
+        << u"Saved; Open Skin Code will refuse this file: Line 9 is not an area line of the form "
+           u"name = (x1,y1,x2,y2): x = (1,2"_s;
+}
+
+void tst_Arranging::saveNamesLineThatWouldNotReopen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    map->txtMap->setFocus();
+    map->txtMap->moveCursor(QTextCursor::End);
+    QTest::keyClicks(map->txtMap, typed);
+
+    QTemporaryDir folder;
+    ModalAnswers answers;
+    answers.choose(folder.filePath(u"skin.txt"_s));
+    QVERIFY(map->mnuSave_Click());
+    QVERIFY(answers.unexpected.isEmpty());
+    QCOMPARE(map->lblMap[0]->text(), status);
+    QFile saved(folder.filePath(u"skin.txt"_s));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().endsWith(typed.toLatin1() + "\r\n"));
 }
 
 void tst_Arranging::trySkinTakesFirstInList_data()

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,8 @@ private slots:
     void layout();
     void okStoresAuthor_data();
     void okStoresAuthor();
+    void pastedAuthorHeldToWhatSaves_data();
+    void pastedAuthorHeldToWhatSaves();
     void closeBoxHidesPicture();
     void focusSelectsAll_data();
     void focusSelectsAll();
@@ -159,6 +162,29 @@ void tst_FrmMapNew::okStoresAuthor()
 
     open();
     QCOMPARE(dialog->txtMapNew[0]->text(), QString());
+}
+
+void tst_FrmMapNew::pastedAuthorHeldToWhatSaves_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("author");
+
+    QTest::newRow("a tab") << u"Ann\tLee"_s << u"Ann\tLee"_s;
+    QTest::newRow("a NUL") << u"Ann\0Lee"_s << QString();
+    QTest::newRow("1 MB") << QString(1024 * 1024, u'a') << QString(1024, u'a');
+}
+
+void tst_FrmMapNew::pastedAuthorHeldToWhatSaves()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, author);
+    QLineEdit *box = dialog->txtMapNew[0];
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(MapInfo[2], author);
+    QTRY_VERIFY(!Loaded<frmMapNew>());
+    open();
 }
 
 void tst_FrmMapNew::closeBoxHidesPicture()

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -70,6 +71,8 @@ private slots:
     void tabOrder();
     void newAreaOk_data();
     void newAreaOk();
+    void pastedNameHeldToWhatSaves_data();
+    void pastedNameHeldToWhatSaves();
     void repeatedNamesAndRecreation();
     void cancelGivesUpNewestArea_data();
     void cancelGivesUpNewestArea();
@@ -404,6 +407,31 @@ void tst_FrmMapNewArea::newAreaOk()
 
     QVERIFY(drawArea({50, 50}, {60, 60}));
     QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), name);
+}
+
+void tst_FrmMapNewArea::pastedNameHeldToWhatSaves_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a tab") << u"a\tb"_s << u"a\tb"_s;
+    QTest::newRow("a NUL") << u"ma\0in"_s << QString();
+    QTest::newRow("a control character") << u"ma\x01in"_s << QString();
+    QTest::newRow("1 MB") << QString(1024 * 1024, u'n') << QString(1024, u'n');
+}
+
+void tst_FrmMapNewArea::pastedNameHeldToWhatSaves()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
+
+    QVERIFY(drawArea({10, 20}, {110, 70}));
+    typeName(QString());
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(dialog->cmbMapNewArea[4], Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dialog->cmbMapNewArea[4]->currentText(), name);
+    leave(Way::ReturnKey);
+    QCOMPARE(Rects[1][Col::Hotspot], name);
 }
 
 void tst_FrmMapNewArea::repeatedNamesAndRecreation()

@@ -1,4 +1,5 @@
 #include "filecommands.h"
+#include "filepath.h"
 #include "frmmap.h"
 #include "frmmapnew.h"
 #include "guitest.h"
@@ -16,7 +17,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +57,30 @@ std::int32_t inverseAt(const QImage &picture, int x, int y)
     return (255 - qRed(pixel)) | (255 - qGreen(pixel)) << 8 | (255 - qBlue(pixel)) << 16;
 }
 
+/// Creates the file whose name is these bytes, which Qt cannot name.
+void createByBytes(const QByteArray &path, const QByteArray &bytes)
+{
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY(file >= 0);
+    QCOMPARE(::write(file, bytes.constData(), size_t(bytes.size())), bytes.size());
+    QCOMPARE(::close(file), 0);
+}
+
+/// The names in a folder, as its bytes, sorted.
+QList<QByteArray> namesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QStringList recentIni()
 {
     QStringList values;
@@ -87,6 +115,7 @@ private slots:
     void refused_data();
     void refused();
     void skippedLinesAndOtherCredits();
+    void strayLineSkipped();
     void findPicture_data();
     void findPicture();
     void recentFiles();
@@ -100,6 +129,8 @@ private slots:
     void recentNames();
     void byteOrderMark();
     void dropTitlesNewMap();
+    void namesNotUtf8_data();
+    void namesNotUtf8();
 
 private:
     QString fixture(const QString &name) const { return dir.filePath(name); }
@@ -243,6 +274,10 @@ void tst_OpenSkinCode::refused_data()
     QTest::newRow("area line that does not parse")
         << credits + image + "main = (1,2,3,4)\r\nquit = (1,2,3)\r\n"
         << u"Line 7 is not an area line of the form name = (x1,y1,x2,y2):\nquit = (1,2,3)"_s;
+    QTest::newRow("a corner no picture holds")
+        << credits + image + "main = (1,2,2147483647,4)\r\n"
+        << u"Line 6 holds an area the program cannot keep: its corner 2147483647 lies beyond "
+           u"100000000, far outside any picture.\nmain = (1,2,2147483647,4)"_s;
     QTest::newRow("over 1 MB")
         << credits + image + QByteArray(qsizetype(1024) * 1024, ';')
         << u"The file is larger than 1 MB; a skin code is a few kilobytes."_s;
@@ -305,6 +340,22 @@ void tst_OpenSkinCode::skippedLinesAndOtherCredits()
     Form<frmMap>().mnuSave->trigger();
     QCOMPARE(readFile(saved),
              skinCode("bg.bmp", "skinner", {"main = (10,12,200,80)", "quit = (220,150,260,230)"}));
+}
+
+void tst_OpenSkinCode::strayLineSkipped()
+{
+    // As saved after the Adjust tool's key went into the pane.
+    const QString path = fixture(u"stray.txt"_s);
+    writeFile(path, skinCode("bg.bmp", "skinner", {"main = (10,12,200,80)", "a"}));
+    answers->choose(path);
+    answers->press(QMessageBox::Ok);
+    Form<frmMap>().mnuFileOpenSkinCode->trigger();
+
+    QCOMPARE(answers->messages, QStringList{path + u"\n\nLine 7 is not an area and was skipped.\n"
+                                                   u"The next save leaves them out."_s});
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(Rects[1][Col::Hotspot], u"main"_s);
+    QCOMPARE(MapInfo[0], fixture(u"bg.bmp"_s));
 }
 
 void tst_OpenSkinCode::findPicture_data()
@@ -734,6 +785,70 @@ void tst_OpenSkinCode::dropTitlesNewMap()
     QCOMPARE(map.windowTitle(), Title);
     nameAuthor();
     QCOMPARE(map.windowTitle(), Title);
+}
+
+void tst_OpenSkinCode::namesNotUtf8_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("dropped") << u"drop"_s;
+    QTest::newRow("a recent entry") << u"recent"_s;
+    QTest::newRow("chosen, as the chooser lists it") << u"chooser"_s;
+}
+
+void tst_OpenSkinCode::namesNotUtf8()
+{
+    QFETCH(QString, road);
+    QVERIFY(QDir().mkpath(fixture(u"bytes"_s)));
+    const QByteArray folder = QFile::encodeName(fixture(u"bytes"_s));
+    // A skin code and its picture, each named by bytes that are not UTF-8; the image line
+    // holds the picture's bytes.
+    createByBytes(folder + "/\xff\xfe.bmp", readFile(fixture(u"bg.bmp"_s)));
+    createByBytes(folder + "/\xfd.txt", skinCode("\xff\xfe.bmp", "skinner", {"main = (1,2,3,4)"}));
+    const QByteArray code = folder + "/\xfd.txt";
+
+    frmMap &map = Form<frmMap>();
+    if (road == u"drop") {
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + code.toPercentEncoding("/"))});
+        QDragEnterEvent enter(map.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&map, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(map.rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&map, &drop);
+        QVERIFY(drop.isAccepted());
+    } else if (road == u"recent") {
+        writeFile(ConfigPath(), "[recent]\r\nFILE1=" + code + "\r\n");
+        emit map.mnuFile->aboutToShow();
+        QCOMPARE(map.mnuRecent.size(), 3);
+        map.mnuRecent[1]->trigger();
+    } else {
+        answers->then<QFileDialog>([&code](QFileDialog *chooser) {
+            auto *edit = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            edit->setText(QFile::decodeName(code));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        map.mnuFileOpenSkinCode->trigger();
+    }
+    QTRY_COMPARE(MapInfo[0], PathFromBytes(folder + "/\xff\xfe.bmp"));
+    QCOMPARE(answers->messages, QStringList());
+    QCOMPARE(RectCount, 1);
+    QCOMPARE(Rects[1][Col::Hotspot], u"main"_s);
+    // Kept by its bytes, so that it opens again.
+    QVERIFY(readFile(ConfigPath()).startsWith("[recent]\r\nFILE1=" + code + "\r\n"));
+    emit map.mnuFile->aboutToShow();
+    QCOMPARE(recentIni().value(0), QString::fromLatin1(code));
+
+    // Saved again under the name it was opened from: that file, and no other, is written.
+    map.txtMap->appendPlainText(u";saved again"_s);
+    answers->then<QFileDialog>([](QFileDialog *chooser) {
+        QTest::keyClick(chooser->findChild<QLineEdit *>(u"fileNameEdit"_s), Qt::Key_Return);
+    });
+    QVERIFY(map.mnuSave_Click());
+    QCOMPARE(answers->messages, QStringList());
+    QCOMPARE(namesIn(folder), (QList<QByteArray>{"\xfd.txt", "\xff\xfe.bmp"}));
+    const OpenablePath saved(PathFromBytes(code));
+    QVERIFY(readFile(saved.path()).endsWith(";saved again\r\n"));
 }
 
 QTEST_MAIN(tst_OpenSkinCode)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(ViewTransform)
 
 class tst_ViewTransform : public QObject
@@ -92,6 +94,14 @@ void tst_ViewTransform::widgetRect_data()
         << ViewTransform(1, 16) << QRect(35, 20, 1, 12) << QRect(2, 1, 1, 1);
     QTest::newRow("400%, one pixel")
         << ViewTransform(4, 1) << QRect(2, 3, 1, 1) << QRect(8, 12, 4, 4);
+    // Widget positions stop at a quarter of the int range, so that their sums stay ints.
+    constexpr int last = std::numeric_limits<int>::max();
+    QTest::newRow("100%, to the last int")
+        << ViewTransform() << QRect(QPoint(0, 0), QPoint(last, 0))
+        << QRect(QPoint(0, 0), QPoint(last / 4, 0));
+    QTest::newRow("3200%, at the last int")
+        << ViewTransform(32, 1) << QRect(QPoint(last - 1, -2), QPoint(last, -1))
+        << QRect(QPoint(last / 4, -64), QPoint(last / 4, -1));
 }
 
 void tst_ViewTransform::widgetRect()
