@@ -38,10 +38,11 @@ public:
                 return;
             }
         }
-        // Qt's own check looks for the file by the name it listed, whose bytes it lost.
+        // Qt's own check looks for the file by the name it listed, whose bytes it lost, so it
+        // is passed over.
         if (fileMode() == ExistingFile && !files.isEmpty() &&
             FoundPath(files.first()) != files.first()) {
-            QDialog::accept();
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

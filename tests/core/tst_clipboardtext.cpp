@@ -111,7 +111,7 @@ void TestClipboardText::summarisesPaste_data()
         << u"Nothing pasted: line 1 was left out: its name holds the control character "
            u"0x2028."_s;
     QTest::newRow("a name of 1 MB")
-        << QString(1024 * 1024, u'n') + u" = (1,2,3,4)"_s
+        << QString(qsizetype(1024) * 1024, u'n') + u" = (1,2,3,4)"_s
         << u"Nothing pasted: line 1 was left out: its name is longer than 1024 characters."_s;
     QTest::newRow("corners no picture holds")
         << u"hello\nmain = (1,2,2147483647,4)\nplay = (1,2,3,"_s + QString(400, u'9') + u")"_s

@@ -150,7 +150,7 @@ void tst_Recovery::damagedFileRefused_data()
     QTest::newRow("a NUL in a name")
         << withCell(Col::Hotspot, u"ma\0in"_s)
         << u"area 2 cannot be kept: its name holds the control character 0x00"_s;
-    QTest::newRow("a name of 1 MB") << withCell(Col::Hotspot, QString(1024 * 1024, u'x'))
+    QTest::newRow("a name of 1 MB") << withCell(Col::Hotspot, QString(qsizetype(1024) * 1024, u'x'))
                                     << u"area 2 cannot be kept: its name is longer than"_s;
     QTest::newRow("a corner past the int range")
         << withCell(Col::X2, u"2147483647"_s) << u"area 2 cannot be kept: its corner 2147483647"_s;

@@ -171,7 +171,7 @@ void tst_FrmMapNew::pastedAuthorHeldToWhatSaves_data()
 
     QTest::newRow("a tab") << u"Ann\tLee"_s << u"Ann\tLee"_s;
     QTest::newRow("a NUL") << u"Ann\0Lee"_s << QString();
-    QTest::newRow("1 MB") << QString(1024 * 1024, u'a') << QString(1024, u'a');
+    QTest::newRow("1 MB") << QString(qsizetype(1024) * 1024, u'a') << QString(1024, u'a');
 }
 
 void tst_FrmMapNew::pastedAuthorHeldToWhatSaves()

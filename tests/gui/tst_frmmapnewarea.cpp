@@ -417,7 +417,7 @@ void tst_FrmMapNewArea::pastedNameHeldToWhatSaves_data()
     QTest::newRow("a tab") << u"a\tb"_s << u"a\tb"_s;
     QTest::newRow("a NUL") << u"ma\0in"_s << QString();
     QTest::newRow("a control character") << u"ma\x01in"_s << QString();
-    QTest::newRow("1 MB") << QString(1024 * 1024, u'n') << QString(1024, u'n');
+    QTest::newRow("1 MB") << QString(qsizetype(1024) * 1024, u'n') << QString(1024, u'n');
 }
 
 void tst_FrmMapNewArea::pastedNameHeldToWhatSaves()
