@@ -111,11 +111,10 @@ bool frmMapNew::eventFilter(QObject *watched, QEvent *event)
 
 void frmMapNew::acceptMap()
 {
-    MapInfo[2] = txtMapNew[0]->text();
+    const QString author = txtMapNew[0]->text();
     SaveFormPos(*this);
     frmMap &map = Form<frmMap>();
-    map.document().rebuildCode();
-    map.document().opened();
+    map.document().newMap(author);
     close();
     SetFormEnabled(&map, true);
 }

@@ -138,27 +138,24 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
 {
     frmMap &map = Form<frmMap>();
     switch (index) {
-    case 1:
-        StoreBoxes(RectCount);
+    case 1: {
+        const MapDocument::AreaTexts texts = StoreBoxes();
         SaveFormPos(*this);
         hide();
         SetFormEnabled(&map, true);
-        map.document().rebuildCode();
-        map.document().commit(u"New Area"_s, map.document().newAreaBefore);
+        map.document().nameArea(texts);
         break;
+    }
     case 2: {
-        const MapRecord before = map.document().record();
-        StoreBoxes(scrMapNewArea->value());
+        const int area = scrMapNewArea->value();
+        const MapDocument::AreaTexts texts = StoreBoxes();
         SetPropertiesMode(false);
         SaveFormPos(*this);
         hide();
         SetFormEnabled(&map, true);
         BringToFront(&map);
         // The same name again changes nothing: no step, and text typed into the pane stays.
-        if (!MapRecord::current(before.code).sameMap(before)) {
-            map.document().rebuildCode();
-            map.document().commit(u"Rename Area"_s, before);
-        }
+        map.document().renameArea(area, texts);
         break;
     }
     case 0:
@@ -166,11 +163,7 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         if (PropertiesMode) {
             SetPropertiesMode(false);
         } else {
-            for (int column : {Col::X1, Col::Y1, Col::X2, Col::Y2})
-                Rects[RectCount][column].clear();
-            --RectCount;
-            // The outline given up goes at once, not at the next redraw.
-            map.document().areasEdited();
+            map.document().giveUpArea();
         }
         SaveFormPos(*this);
         hide();
@@ -258,12 +251,14 @@ void frmMapNewArea::DisplayStep(int n)
     lblMapNewArea[NumberLabel]->setText(QString::number(n));
 }
 
-void frmMapNewArea::StoreBoxes(int row)
+MapDocument::AreaTexts frmMapNewArea::StoreBoxes()
 {
+    MapDocument::AreaTexts texts;
     for (const BoxColumn &bc : BoxColumns)
-        Rects[row][bc.column] = cmbMapNewArea[bc.box]->currentText();
-    for (const BoxColumn &bc : BoxColumns)
-        cmbMapNewArea[bc.box]->addItem(Rects[row][bc.column]);
+        texts.append({bc.column, cmbMapNewArea[bc.box]->currentText()});
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        cmbMapNewArea[BoxColumns[i].box]->addItem(texts[i].second);
+    return texts;
 }
 
 void frmMapNewArea::SetPropertiesMode(bool on)

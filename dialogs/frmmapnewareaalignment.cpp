@@ -108,9 +108,7 @@ frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignmen
 
 void frmMapNewAreaAlignment::Form_Load()
 {
-    for (int r = 0; r <= RectCount; ++r)
-        for (int k = Col::X1; k <= Col::Y2; ++k)
-            SavedRects[r][k] = Rects[r][k];
+    Form<frmMap>().document().beginAlignment();
 
     LoadFormPos(*this);
 
@@ -198,7 +196,7 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
         if (optMapNewAreaAlignment[0]->isChecked()) {
             if (index != AreaSlider) {
                 if (!loading)
-                    Rects[value(AreaSlider)][index] = QString::number(value(index));
+                    Form<frmMap>().document().alignCorner(value(AreaSlider), index, value(index));
             } else {
                 // Each assignment that moves a slider runs its own apply step, nested. The
                 // area stays as it is: a slider rounds its corner, or stops at the picture's
@@ -209,8 +207,7 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
                         RoundHalfEven(Rects[value(AreaSlider)][k].toDouble()));
             }
         } else if (index != AreaSlider && !loading) {
-            for (int n = 1; n <= RectCount; ++n)
-                Rects[n][index] = QString::number(value(index));
+            Form<frmMap>().document().alignCorner(0, index, value(index));
         }
     }
 
@@ -280,22 +277,7 @@ void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
 
 void frmMapNewAreaAlignment::finishAlignment(bool cancel)
 {
-    bool moved = false;
-    for (int r = 0; r <= RectCount; ++r)
-        for (int k = Col::X1; k <= Col::Y2; ++k)
-            moved = moved || Rects[r][k] != SavedRects[r][k];
-    if (cancel && moved) {
-        for (int r = 0; r <= RectCount; ++r)
-            for (int k = Col::X1; k <= Col::Y2; ++k)
-                Rects[r][k] = SavedRects[r][k];
-        // The preview still shows the abandoned positions.
-        redraw();
-    }
     // Nothing moved leaves the pane as it is, also text typed into it.
-    MapDocument &document = Form<frmMap>().document();
-    if (moved)
-        document.rebuildCode();
-    if (moved && !cancel)
-        document.commit(u"Alignment"_s, document.alignmentBefore);
+    Form<frmMap>().document().endAlignment(cancel);
     SaveFormPos(*this);
 }

@@ -113,7 +113,7 @@ void MapDocument::commit(const QString &name, const MapRecord &before, Step step
     changed();
 }
 
-void MapDocument::setCorners(const QList<std::pair<int, PixelCorners>> &corners)
+void MapDocument::setCorners(const Corners &corners)
 {
     for (const auto &[area, whole] : corners) {
         if (area >= 1 && area <= std::min<int>(RectCount, MaxRects))

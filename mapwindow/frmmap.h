@@ -284,7 +284,6 @@ private:
     bool recoveryFailureShown = false;
     bool recoveryUnanswered = false; // while the start-up offer waits for its answers
 
-    std::int32_t colorBeforeArea = 0;
     QString readoutBeforeBand;
     /// A new map: no word about the map before, and the read-out as at a start, also for a
     /// band begun before and given up later.
