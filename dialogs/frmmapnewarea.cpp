@@ -1,8 +1,8 @@
 #include "frmmapnewarea.h"
 
 #include "captionfit.h"
-#include "frmmap.h"
 #include "mapdata.h"
+#include "maphost.h"
 #include "namevalidator.h"
 
 #include <QComboBox>
@@ -136,14 +136,15 @@ QRect frmMapNewArea::designFrameTwips() const
 
 void frmMapNewArea::cmdMapNewArea_Click(int index)
 {
-    frmMap &map = Form<frmMap>();
+    MapHost &host = *TheMapHost();
+    QWidget *map = host.hostWindow();
     switch (index) {
     case 1: {
         const MapDocument::AreaTexts texts = StoreBoxes();
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(&map, true);
-        map.document().nameArea(texts);
+        SetFormEnabled(map, true);
+        host.document().nameArea(texts);
         break;
     }
     case 2: {
@@ -152,10 +153,10 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         SetPropertiesMode(false);
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(&map, true);
-        BringToFront(&map);
+        SetFormEnabled(map, true);
+        BringToFront(map);
         // The same name again changes nothing: no step, and text typed into the pane stays.
-        map.document().renameArea(area, texts);
+        host.document().renameArea(area, texts);
         break;
     }
     case 0:
@@ -163,12 +164,12 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         if (PropertiesMode) {
             SetPropertiesMode(false);
         } else {
-            map.document().giveUpArea();
+            host.document().giveUpArea();
         }
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(&map, true);
-        BringToFront(&map);
+        SetFormEnabled(map, true);
+        BringToFront(map);
         break;
     default:
         break;
@@ -197,7 +198,7 @@ void frmMapNewArea::ShowAreaProperties()
 // Works on the map window, which it disables: never hidden behind it.
 QWidget *frmMapNewArea::ownerForm() const
 {
-    return Loaded<frmMap>();
+    return MapHostWindow();
 }
 
 void frmMapNewArea::Form_QueryUnload(int unloadMode)

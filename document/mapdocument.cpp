@@ -124,7 +124,10 @@ void MapDocument::setCorners(const Corners &corners)
 
 void MapDocument::restore(const MapRecord &map)
 {
-    map.restore();
+    Rects = map.rects;
+    RectCount = map.rectCount;
+    RectColor = map.rectColor;
+    MapInfo = map.mapInfo;
     setCodeText(map.code);
     changed();
 }
@@ -197,6 +200,13 @@ void MapDocument::deleteAreas(QList<int> rows)
     setChosen({});
     rebuildCode();
     commit(rows.size() == 1 ? u"Delete Area"_s : u"Delete Areas"_s, before);
+}
+
+void MapDocument::check(QSize pictureSize)
+{
+    picture = pictureSize;
+    found = CheckMap(TableAreas(), picture);
+    ++checks;
 }
 
 void MapDocument::setChosen(QList<int> areas)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "mapcheck.h"
 #include "pixelcorners.h"
 #include "recovery.h"
 
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -54,6 +56,15 @@ public:
     void saved(const QString &file);
     /// Removes the areas of the given rows; later areas move up. One undo step.
     void deleteAreas(QList<int> rows);
+
+    /// The size of the picture the areas lie on; empty without one.
+    QSize pictureSize() const { return picture; }
+    /// Checks the map as it stands on a picture of this size, as the skin's program reads it.
+    void check(QSize pictureSize);
+    /// The findings of the last check.
+    const QList<MapFinding> &findings() const { return found; }
+    /// Goes up at every check, so a follower can tell new findings from those it shows.
+    int checkRun() const { return checks; }
 
     /// The chosen areas' numbers, in area order.
     const QList<int> &chosen() const { return chosenAreas; }
@@ -140,6 +151,9 @@ private:
     MapRecord savedMap;
     QString savedFile;
     QList<int> chosenAreas;
+    QSize picture;
+    QList<MapFinding> found;
+    int checks = 0;
     // The open edits' starting points: the band's, the drag's and the alignment's.
     std::int32_t colorBeforeBand = 0;
     MapRecord newAreaBefore;

@@ -4,6 +4,7 @@
 #include "commondialog.h"
 #include "mapcheck.h"
 #include "mapdocument.h"
+#include "maphost.h"
 #include "picturebox.h"
 #include "toolkit.h"
 
@@ -35,11 +36,12 @@ inline const QString PictureFilter =
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
 /// Its controls and view variables are reachable program-wide, as the dialogs use them.
 /// All control positions are pixels in the client area, the central widget below the menu bar.
-class frmMap : public VbForm<QMainWindow>
+class frmMap : public VbForm<QMainWindow>, public MapHost
 {
     Q_OBJECT
 public:
     frmMap();
+    ~frmMap() override;
 
     void Form_Load();
     /// A first start: about two thirds of the available screen, centred.
@@ -140,7 +142,10 @@ public:
     QList<QAction *> mnuRecent;
 
     /// The map on show: its areas, history, saved state, recovery file and chosen areas.
-    MapDocument &document() const { return *doc; }
+    MapDocument &document() const override { return *doc; }
+    QWidget *hostWindow() override { return this; }
+    void showAreas() override { ShowRects(); }
+    void hidePicture() override;
     enum class DropReason { Closing, OpeningPicture };
     /// Asks whether to save unsaved work first; false when the author cancels or the save
     /// fails, and the map must stay.
@@ -163,9 +168,7 @@ public:
     void mnuEditPasteAreas_Click();
 
     /// The findings of the check of the map as it stands, renewed at every change.
-    const QList<MapFinding> &mapFindings() const { return findings; }
-    /// Goes up at every check, so a follower can tell new findings from those it shows.
-    int findingsRun() const { return checks; }
+    const QList<MapFinding> &mapFindings() const { return doc->findings(); }
     QToolButton *cmdFindings = nullptr; // the count in the status strip; opens the area list
 
     /// The picture as the skin's program shows it; presses name the area they would take.
@@ -289,8 +292,6 @@ private:
     /// band begun before and given up later.
     void clearStatusStrip();
     MapDocument *doc = nullptr;
-    QList<MapFinding> findings;
-    int checks = 0;
     DrawTool *drawTool = nullptr;
     AdjustTool *adjustTool = nullptr;
     PictureTool *tool = nullptr;
