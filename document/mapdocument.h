@@ -38,7 +38,8 @@ public:
     const QString &file() const { return savedFile; }
     QUndoStack *undoStack() const { return history; }
 
-    /// Writes the whole skin code anew from the areas and the map record.
+    /// Writes the whole skin code anew from the areas and the map record. The edits call it
+    /// themselves; it is public for tests that lay out a table of their own.
     void rebuildCode();
     /// The areas changed in place, as a preview or before they are named: redraws them.
     void areasEdited();
