@@ -46,6 +46,10 @@ inline frmMap &ShownMap()
         map.resize(620, 560);
         map.show();
         QCoreApplication::processEvents();
+        // The picture pane above the code pane, whatever orientation the settings left: beside
+        // it, the split below would leave the picture pane no width at all.
+        if (map.Vertical)
+            map.mnuViewOrientation_Click(0);
         map.imgSplit->move(0, 440); // as a splitter drag leaves it
         map.SizeControls();
         map.SetScrollBars();

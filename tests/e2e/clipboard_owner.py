@@ -6,54 +6,11 @@ Usage: clipboard_owner.py <log> [text]
 With text, it hands it over as UTF8_STRING (and refuses other formats); without, it never
 answers, as a program that hangs. It says "ready" on its output once it owns the clipboard.
 """
-import ctypes
 import sys
 import time
-from ctypes import POINTER, Structure, Union, byref, c_char_p, c_int, c_long, c_ubyte, c_ulong
-from ctypes import c_void_p
+from ctypes import byref, c_ubyte
 
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = c_void_p
-x.XOpenDisplay.argtypes = [c_char_p]
-x.XDefaultRootWindow.restype = c_ulong
-x.XDefaultRootWindow.argtypes = [c_void_p]
-x.XCreateSimpleWindow.restype = c_ulong
-x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_int, c_int, c_int,
-                                  c_ulong, c_ulong]
-x.XInternAtom.restype = c_ulong
-x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
-x.XGetAtomName.restype = c_char_p
-x.XGetAtomName.argtypes = [c_void_p, c_ulong]
-x.XSetSelectionOwner.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong]
-x.XGetSelectionOwner.restype = c_ulong
-x.XGetSelectionOwner.argtypes = [c_void_p, c_ulong]
-x.XSendEvent.argtypes = [c_void_p, c_ulong, c_int, c_long, c_void_p]
-x.XPending.argtypes = [c_void_p]
-x.XNextEvent.argtypes = [c_void_p, c_void_p]
-x.XChangeProperty.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong, c_int, c_int,
-                              POINTER(c_ubyte), c_int]
-x.XFlush.argtypes = [c_void_p]
-
-
-class SelectionRequest(Structure):
-    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
-                ("display", c_void_p), ("owner", c_ulong), ("requestor", c_ulong),
-                ("selection", c_ulong), ("target", c_ulong), ("property", c_ulong),
-                ("time", c_ulong)]
-
-
-class SelectionNotify(Structure):
-    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
-                ("display", c_void_p), ("requestor", c_ulong), ("selection", c_ulong),
-                ("target", c_ulong), ("property", c_ulong), ("time", c_ulong)]
-
-
-class Event(Union):
-    _fields_ = [("type", c_int), ("xselectionrequest", SelectionRequest),
-                ("xselection", SelectionNotify), ("pad", c_long * 24)]
-
-
-SELECTION_REQUEST, SELECTION_NOTIFY = 30, 31
+from xlib import SELECTION_NOTIFY, SELECTION_REQUEST, Event, x
 
 log = open(sys.argv[1], "a", buffering=1)
 text = sys.argv[2].encode() if len(sys.argv) > 2 else None

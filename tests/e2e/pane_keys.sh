@@ -10,14 +10,7 @@ source "$(dirname "$0")/pictures.sh"
 
 if [ "${2:-wm}" = wm ]; then e2e_start_x wm; else e2e_start_x; fi
 e2e_install "$1"
-e2e_write_bmp "$E2E_DIR/skin.bmp" 300 200 18 52 86
-printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";x@example.org" "" \
-    ';Img SRC:"skin.bmp" Made By:Jo' "main = (10,12,200,80)" "quit = (220,150,260,190)" "" \
-    >"$E2E_DIR/saved.txt"
-e2e_start "$E2E_DIR/saved.txt"
-map=$(e2e_wait_window "$E2E_TITLE - saved.txt")
-e2e_key "$map" F4
-list=$(e2e_wait_window "Areas")
+e2e_start_listed_map
 
 _focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 e2e_focus "$list"

@@ -23,6 +23,9 @@
 #   e2e_screen_colour <x> <y>    print "r g b" of one screen pixel
 #   e2e_coordinate_at <wid> <x> <y>   print "x y": the pixel of a coordinate picture shown at
 #                                client position x, y of the window; fails off the picture
+#   e2e_start_listed_map         start the program on a saved map of two areas on a 300 x 200
+#                                skin and open its area list (F4); sets map and list to the
+#                                two windows
 #   e2e_write_screen_module      write $E2E_TMP/xscreen.py, for Python scripts there:
 #                                xscreen.grab(x, y, w, h) gives a rectangle of the screen as
 #                                bytes, 4 a pixel (blue, green, red, unused), and a row's length
@@ -54,6 +57,17 @@ header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
 info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
 open(path, "wb").write(header + info + rows)
 EOF
+}
+
+e2e_start_listed_map() {
+    e2e_write_bmp "$E2E_DIR/skin.bmp" 300 200 18 52 86
+    printf '%s\r\n' ";Varnok Plindar Maker (BETA)" ";Coded By: Quessel" ";x@example.org" "" \
+        ';Img SRC:"skin.bmp" Made By:Jo' "main = (10,12,200,80)" "quit = (220,150,260,190)" "" \
+        >"$E2E_DIR/saved.txt"
+    e2e_start "$E2E_DIR/saved.txt"
+    map=$(e2e_wait_window "$E2E_TITLE - saved.txt")
+    e2e_key "$map" F4
+    list=$(e2e_wait_window "Areas")
 }
 
 e2e_wide_map_window() {

@@ -26,13 +26,18 @@ last_of_pixel() {
     echo "$x $y"
 }
 
-# Opens the picture, presses at two client screen pixels and saves the skin code to a file.
-draw_and_save() {
+# Starts the program and opens the picture in it, as wid.
+start_on_picture() {
     e2e_start
     wid=$(e2e_wait_window "$E2E_TITLE")
     e2e_focus "$wid"
     e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
     e2e_focus "$wid"
+}
+
+# Opens the picture, presses at two client screen pixels and saves the skin code to a file.
+draw_and_save() {
+    start_on_picture
     e2e_click_area "$wid" "$1" "$2" "$3" "$4"
     e2e_save_as "$wid" "$5"
     e2e_until 10 test -s "$5" || e2e_fail "nothing saved to $5"
@@ -59,11 +64,7 @@ INI
 e2e_log "at scale 2"
 placement 7500 5400
 export QT_SCALE_FACTOR=2
-e2e_start
-wid=$(e2e_wait_window "$E2E_TITLE")
-e2e_focus "$wid"
-e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
-e2e_focus "$wid"
+start_on_picture
 read -r cx1 cy1 < <(last_of_pixel 81 101)
 read -r cx2 cy2 < <(last_of_pixel 190 180)
 read -r x1 y1 < <(pixel_at "$cx1" "$cy1")
@@ -82,11 +83,7 @@ grep -q "^main = ($x1,$y1,$x2,$y2)"$'\r'"\$" "$E2E_DIR/scaled.txt" ||
 e2e_log "the same pixels on a plain screen"
 unset QT_SCALE_FACTOR
 placement 15000 10800
-e2e_start
-wid=$(e2e_wait_window "$E2E_TITLE")
-e2e_focus "$wid"
-e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
-e2e_focus "$wid"
+start_on_picture
 read -r sx sy < <(pixel_at 60 60)
 e2e_key "$wid" ctrl+e
 e2e_wait_exit || e2e_fail "File > Exit did not end the program"
@@ -98,11 +95,7 @@ cmp "$E2E_DIR/scaled.txt" "$E2E_DIR/plain.txt" ||
 e2e_log "at scale 2, a drag from the last screen pixel of area 1 beside area 2"
 placement 7500 5400
 export QT_SCALE_FACTOR=2
-e2e_start
-wid=$(e2e_wait_window "$E2E_TITLE")
-e2e_focus "$wid"
-e2e_open_picture "$wid" scaled.bmp "Skinner Jo"
-e2e_focus "$wid"
+start_on_picture
 # Area 2 starts at the first screen pixel of the column after area 1's last.
 e2e_click_area "$wid" "$cx1" "$cy1" "$cx2" "$cy2"
 e2e_click_area "$wid" $((cx2 + 1)) "$cy1" $((cx2 + 21)) "$cy2"

@@ -5,58 +5,12 @@ Usage: xdnd_drop.py <window id> <root x> <root y> <path>
 Exits 0 once the target has taken the drop and said it is finished, 1 when it refused it,
 2 when it did not answer in time.
 """
-import ctypes
 import sys
 import time
 import urllib.parse
-from ctypes import POINTER, Structure, Union, byref, c_char_p, c_int, c_long, c_ubyte, c_ulong
-from ctypes import c_void_p
+from ctypes import byref, c_ubyte
 
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = c_void_p
-x.XOpenDisplay.argtypes = [c_char_p]
-x.XDefaultRootWindow.restype = c_ulong
-x.XDefaultRootWindow.argtypes = [c_void_p]
-x.XCreateSimpleWindow.restype = c_ulong
-x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, c_int, c_int, c_int,
-                                  c_ulong, c_ulong]
-x.XInternAtom.restype = c_ulong
-x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
-x.XSetSelectionOwner.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong]
-x.XSendEvent.argtypes = [c_void_p, c_ulong, c_int, c_long, c_void_p]
-x.XPending.argtypes = [c_void_p]
-x.XNextEvent.argtypes = [c_void_p, c_void_p]
-x.XChangeProperty.argtypes = [c_void_p, c_ulong, c_ulong, c_ulong, c_int, c_int,
-                              POINTER(c_ubyte), c_int]
-x.XFlush.argtypes = [c_void_p]
-
-
-class ClientMessage(Structure):
-    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
-                ("display", c_void_p), ("window", c_ulong), ("message_type", c_ulong),
-                ("format", c_int), ("data", c_long * 5)]
-
-
-class SelectionRequest(Structure):
-    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
-                ("display", c_void_p), ("owner", c_ulong), ("requestor", c_ulong),
-                ("selection", c_ulong), ("target", c_ulong), ("property", c_ulong),
-                ("time", c_ulong)]
-
-
-class SelectionNotify(Structure):
-    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
-                ("display", c_void_p), ("requestor", c_ulong), ("selection", c_ulong),
-                ("target", c_ulong), ("property", c_ulong), ("time", c_ulong)]
-
-
-class Event(Union):
-    _fields_ = [("type", c_int), ("xclient", ClientMessage),
-                ("xselectionrequest", SelectionRequest), ("xselection", SelectionNotify),
-                ("pad", c_long * 24)]
-
-
-CLIENT_MESSAGE, SELECTION_REQUEST, SELECTION_NOTIFY = 33, 30, 31
+from xlib import CLIENT_MESSAGE, SELECTION_NOTIFY, SELECTION_REQUEST, Event, x
 
 target = int(sys.argv[1], 0)
 root_x, root_y = int(sys.argv[2]), int(sys.argv[3])
