@@ -117,7 +117,7 @@ void frmMapNew::acceptMap()
     MapHost &map = *TheMapHost();
     map.document().newMap(author);
     close();
-    SetFormEnabled(map.hostWindow(), true);
+    map.dialogClosed(false);
 }
 
 void frmMapNew::closeMap()
@@ -127,5 +127,5 @@ void frmMapNew::closeMap()
     MapHost &map = *TheMapHost();
     map.hidePicture();
     map.document().opened();
-    SetFormEnabled(map.hostWindow(), true);
+    map.dialogClosed(false);
 }

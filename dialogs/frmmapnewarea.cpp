@@ -137,13 +137,12 @@ QRect frmMapNewArea::designFrameTwips() const
 void frmMapNewArea::cmdMapNewArea_Click(int index)
 {
     MapHost &host = *TheMapHost();
-    QWidget *map = host.hostWindow();
     switch (index) {
     case 1: {
         const MapDocument::AreaTexts texts = StoreBoxes();
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(map, true);
+        host.dialogClosed(false);
         host.document().nameArea(texts);
         break;
     }
@@ -153,8 +152,7 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         SetPropertiesMode(false);
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(map, true);
-        BringToFront(map);
+        host.dialogClosed(true);
         // The same name again changes nothing: no step, and text typed into the pane stays.
         host.document().renameArea(area, texts);
         break;
@@ -168,8 +166,7 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         }
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(map, true);
-        BringToFront(map);
+        host.dialogClosed(true);
         break;
     default:
         break;

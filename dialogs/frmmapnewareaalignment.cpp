@@ -261,7 +261,7 @@ void frmMapNewAreaAlignment::cmdMapNewAreaAlignment_Click(int index)
     // and the map window takes input only once the dialog is gone.
     hide();
     close();
-    SetFormEnabled(MapHostWindow(), true);
+    TheMapHost()->dialogClosed(false);
 }
 
 // Works on the map window, which it disables: never hidden behind it.

@@ -13,6 +13,9 @@ public:
     virtual QWidget *hostWindow() = 0;
     /// Draws the areas on a fresh copy of the picture.
     virtual void showAreas() = 0;
+    /// A dialog that disabled the window closed: the window takes input again, and with raise
+    /// comes to the front.
+    virtual void dialogClosed(bool raise) = 0;
     /// New Map was cancelled: the picture opened for it goes from view.
     virtual void hidePicture() = 0;
 

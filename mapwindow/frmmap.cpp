@@ -242,6 +242,13 @@ frmMap::~frmMap()
         SetMapHost(nullptr);
 }
 
+void frmMap::dialogClosed(bool raise)
+{
+    SetFormEnabled(this, true);
+    if (raise)
+        BringToFront(this);
+}
+
 void frmMap::hidePicture()
 {
     picPic->hide();

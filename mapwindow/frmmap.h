@@ -147,6 +147,7 @@ public:
     QWidget *hostWindow() override { return this; }
     void showAreas() override { ShowRects(); }
     void hidePicture() override;
+    void dialogClosed(bool raise) override;
     enum class DropReason { Closing, OpeningPicture };
     /// Asks whether to save unsaved work first; false when the author cancels or the save
     /// fails, and the map must stay.
