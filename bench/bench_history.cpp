@@ -56,10 +56,7 @@ void UndoRedoStep(benchmark::State &state)
 {
     frmMap &map = ShownMap();
     SixtyAreas(map);
-    const MapRecord before = map.document().record();
-    Rects[MaxRects][Col::Hotspot] = QStringLiteral("quit");
-    map.txtMap->setPlainText(HeaderLines() + ImageLine() + AreaLines());
-    map.document().commit(QStringLiteral("Rename Area"), before);
+    map.document().renameArea(MaxRects, {{Col::Hotspot, QStringLiteral("quit")}});
     bool undo = true;
     for (auto _ : state) {
         if (undo)

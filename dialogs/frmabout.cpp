@@ -1,6 +1,6 @@
 #include "frmabout.h"
 
-#include "frmmap.h"
+#include "maphost.h"
 #include "skincode.h"
 
 #include <QLabel>
@@ -79,5 +79,5 @@ void frmAbout::Command1_Click()
 // is usable beside it.
 QWidget *frmAbout::ownerForm() const
 {
-    return toolkit::positionKnown() ? nullptr : Loaded<frmMap>();
+    return toolkit::positionKnown() ? nullptr : MapHostWindow();
 }

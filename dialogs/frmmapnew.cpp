@@ -1,8 +1,9 @@
 #include "frmmapnew.h"
 
 #include "captionfit.h"
-#include "frmmap.h"
 #include "mapdata.h"
+#include "mapdocument.h"
+#include "maphost.h"
 #include "namevalidator.h"
 
 #include <QKeyEvent>
@@ -79,7 +80,7 @@ void frmMapNew::cmdMapNew_Click(int index)
 // Works on the map window, which it disables: never hidden behind it.
 QWidget *frmMapNew::ownerForm() const
 {
-    return Loaded<frmMap>();
+    return MapHostWindow();
 }
 
 void frmMapNew::Form_QueryUnload(int unloadMode)
@@ -111,21 +112,20 @@ bool frmMapNew::eventFilter(QObject *watched, QEvent *event)
 
 void frmMapNew::acceptMap()
 {
-    MapInfo[2] = txtMapNew[0]->text();
+    const QString author = txtMapNew[0]->text();
     SaveFormPos(*this);
-    frmMap &map = Form<frmMap>();
-    map.document().rebuildCode();
-    map.document().opened();
+    MapHost &map = *TheMapHost();
+    map.document().newMap(author);
     close();
-    SetFormEnabled(&map, true);
+    map.dialogClosed(false);
 }
 
 void frmMapNew::closeMap()
 {
     SaveFormPos(*this);
     close();
-    frmMap &map = Form<frmMap>();
-    map.picPic->hide();
+    MapHost &map = *TheMapHost();
+    map.hidePicture();
     map.document().opened();
-    SetFormEnabled(&map, true);
+    map.dialogClosed(false);
 }

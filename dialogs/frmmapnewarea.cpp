@@ -1,8 +1,8 @@
 #include "frmmapnewarea.h"
 
 #include "captionfit.h"
-#include "frmmap.h"
 #include "mapdata.h"
+#include "maphost.h"
 #include "namevalidator.h"
 
 #include <QComboBox>
@@ -136,29 +136,25 @@ QRect frmMapNewArea::designFrameTwips() const
 
 void frmMapNewArea::cmdMapNewArea_Click(int index)
 {
-    frmMap &map = Form<frmMap>();
+    MapHost &host = *TheMapHost();
     switch (index) {
-    case 1:
-        StoreBoxes(RectCount);
+    case 1: {
+        const MapDocument::AreaTexts texts = StoreBoxes();
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(&map, true);
-        map.document().rebuildCode();
-        map.document().commit(u"New Area"_s, map.document().newAreaBefore);
+        host.dialogClosed(false);
+        host.document().nameArea(texts);
         break;
+    }
     case 2: {
-        const MapRecord before = map.document().record();
-        StoreBoxes(scrMapNewArea->value());
+        const int area = scrMapNewArea->value();
+        const MapDocument::AreaTexts texts = StoreBoxes();
         SetPropertiesMode(false);
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(&map, true);
-        BringToFront(&map);
+        host.dialogClosed(true);
         // The same name again changes nothing: no step, and text typed into the pane stays.
-        if (!MapRecord::current(before.code).sameMap(before)) {
-            map.document().rebuildCode();
-            map.document().commit(u"Rename Area"_s, before);
-        }
+        host.document().renameArea(area, texts);
         break;
     }
     case 0:
@@ -166,16 +162,11 @@ void frmMapNewArea::cmdMapNewArea_Click(int index)
         if (PropertiesMode) {
             SetPropertiesMode(false);
         } else {
-            for (int column : {Col::X1, Col::Y1, Col::X2, Col::Y2})
-                Rects[RectCount][column].clear();
-            --RectCount;
-            // The outline given up goes at once, not at the next redraw.
-            map.document().areasEdited();
+            host.document().giveUpArea();
         }
         SaveFormPos(*this);
         hide();
-        SetFormEnabled(&map, true);
-        BringToFront(&map);
+        host.dialogClosed(true);
         break;
     default:
         break;
@@ -204,7 +195,7 @@ void frmMapNewArea::ShowAreaProperties()
 // Works on the map window, which it disables: never hidden behind it.
 QWidget *frmMapNewArea::ownerForm() const
 {
-    return Loaded<frmMap>();
+    return MapHostWindow();
 }
 
 void frmMapNewArea::Form_QueryUnload(int unloadMode)
@@ -258,12 +249,14 @@ void frmMapNewArea::DisplayStep(int n)
     lblMapNewArea[NumberLabel]->setText(QString::number(n));
 }
 
-void frmMapNewArea::StoreBoxes(int row)
+MapDocument::AreaTexts frmMapNewArea::StoreBoxes()
 {
+    MapDocument::AreaTexts texts;
     for (const BoxColumn &bc : BoxColumns)
-        Rects[row][bc.column] = cmbMapNewArea[bc.box]->currentText();
-    for (const BoxColumn &bc : BoxColumns)
-        cmbMapNewArea[bc.box]->addItem(Rects[row][bc.column]);
+        texts.append({bc.column, cmbMapNewArea[bc.box]->currentText()});
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        cmbMapNewArea[BoxColumns[i].box]->addItem(texts[i].second);
+    return texts;
 }
 
 void frmMapNewArea::SetPropertiesMode(bool on)

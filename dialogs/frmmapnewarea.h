@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapdocument.h"
 #include "toolkit.h"
 
 #include <QWidget>
@@ -42,7 +43,8 @@ protected:
 private:
     void focusHotspotBox();
     void DisplayStep(int n);
-    void StoreBoxes(int row);
+    /// The boxes' texts, each also kept as a choice in its box.
+    MapDocument::AreaTexts StoreBoxes();
     void SetPropertiesMode(bool on);
 
     bool PropertiesMode = false;

@@ -2,8 +2,9 @@
 
 #include "captionfit.h"
 #include "formpos.h"
-#include "frmmap.h"
 #include "mapdata.h"
+#include "mapdocument.h"
+#include "maphost.h"
 #include "numbers.h"
 
 #include <QGroupBox>
@@ -108,9 +109,7 @@ frmMapNewAreaAlignment::frmMapNewAreaAlignment() : VbForm("frmMapNewAreaAlignmen
 
 void frmMapNewAreaAlignment::Form_Load()
 {
-    for (int r = 0; r <= RectCount; ++r)
-        for (int k = Col::X1; k <= Col::Y2; ++k)
-            SavedRects[r][k] = Rects[r][k];
+    TheMapHost()->document().beginAlignment();
 
     LoadFormPos(*this);
 
@@ -118,7 +117,7 @@ void frmMapNewAreaAlignment::Form_Load()
     const QScopedValueRollback settingUp(loading, true);
     optMapNewAreaAlignment[0]->setChecked(true);
 
-    const QImage &picture = Form<frmMap>().picPic->picture();
+    const QSize picture = TheMapHost()->document().pictureSize();
     scrMapNewAreaAlignment[Col::X1]->setMaximum(picture.width());
     scrMapNewAreaAlignment[Col::X2]->setMaximum(picture.width());
     scrMapNewAreaAlignment[Col::Y1]->setMaximum(picture.height());
@@ -150,7 +149,7 @@ QRect frmMapNewAreaAlignment::designFrameTwips() const
 
 void frmMapNewAreaAlignment::ShowRects()
 {
-    Form<frmMap>().ShowRects();
+    TheMapHost()->showAreas();
 }
 
 void frmMapNewAreaAlignment::Form_Resize()
@@ -198,7 +197,7 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
         if (optMapNewAreaAlignment[0]->isChecked()) {
             if (index != AreaSlider) {
                 if (!loading)
-                    Rects[value(AreaSlider)][index] = QString::number(value(index));
+                    TheMapHost()->document().alignCorner(value(AreaSlider), index, value(index));
             } else {
                 // Each assignment that moves a slider runs its own apply step, nested. The
                 // area stays as it is: a slider rounds its corner, or stops at the picture's
@@ -209,8 +208,7 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
                         RoundHalfEven(Rects[value(AreaSlider)][k].toDouble()));
             }
         } else if (index != AreaSlider && !loading) {
-            for (int n = 1; n <= RectCount; ++n)
-                Rects[n][index] = QString::number(value(index));
+            TheMapHost()->document().alignCorner(0, index, value(index));
         }
     }
 
@@ -220,7 +218,7 @@ void frmMapNewAreaAlignment::ApplyAlignment(int index)
 // The map window paints the picture afresh and draws the areas on it, as ShowRects does.
 void frmMapNewAreaAlignment::redraw()
 {
-    Form<frmMap>().document().areasEdited();
+    TheMapHost()->document().areasEdited();
 }
 
 void frmMapNewAreaAlignment::setValueLabel(int index, int value)
@@ -263,13 +261,13 @@ void frmMapNewAreaAlignment::cmdMapNewAreaAlignment_Click(int index)
     // and the map window takes input only once the dialog is gone.
     hide();
     close();
-    SetFormEnabled(&Form<frmMap>(), true);
+    TheMapHost()->dialogClosed(false);
 }
 
 // Works on the map window, which it disables: never hidden behind it.
 QWidget *frmMapNewAreaAlignment::ownerForm() const
 {
-    return Loaded<frmMap>();
+    return MapHostWindow();
 }
 
 void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
@@ -280,22 +278,7 @@ void frmMapNewAreaAlignment::Form_QueryUnload(int unloadMode)
 
 void frmMapNewAreaAlignment::finishAlignment(bool cancel)
 {
-    bool moved = false;
-    for (int r = 0; r <= RectCount; ++r)
-        for (int k = Col::X1; k <= Col::Y2; ++k)
-            moved = moved || Rects[r][k] != SavedRects[r][k];
-    if (cancel && moved) {
-        for (int r = 0; r <= RectCount; ++r)
-            for (int k = Col::X1; k <= Col::Y2; ++k)
-                Rects[r][k] = SavedRects[r][k];
-        // The preview still shows the abandoned positions.
-        redraw();
-    }
     // Nothing moved leaves the pane as it is, also text typed into it.
-    MapDocument &document = Form<frmMap>().document();
-    if (moved)
-        document.rebuildCode();
-    if (moved && !cancel)
-        document.commit(u"Alignment"_s, document.alignmentBefore);
+    TheMapHost()->document().endAlignment(cancel);
     SaveFormPos(*this);
 }

@@ -129,7 +129,7 @@ void AdjustTool::press(const PointerEvent &event)
         for (int chosen : document.chosen())
             startCorners.append({chosen, cornersOf(chosen)});
     }
-    before = document.record();
+    document.beginDrag();
     pressedPixel = pixelOf(event.picture);
     lastDelta = {};
     pointerMoved = false;
@@ -163,9 +163,10 @@ void AdjustTool::dragTo(QPoint delta)
     lastDelta = delta;
     if (delta.isNull()) {
         // Back where it started: the areas keep their texts as they were.
+        QList<int> areas;
         for (const auto &[area, corners] : std::as_const(startCorners))
-            Rects[area] = before.rects[area];
-        map.document().areasEdited();
+            areas.append(area);
+        map.document().dragBack(areas);
         return;
     }
     QList<std::pair<int, PixelCorners>> edited;
@@ -175,7 +176,7 @@ void AdjustTool::dragTo(QPoint delta)
                                     : resized(corners, dragging, delta, picture);
         edited.append({area, to});
     }
-    map.document().setCorners(edited);
+    map.document().dragCorners(edited);
 }
 
 void AdjustTool::release(const PointerEvent &event)
@@ -207,9 +208,7 @@ void AdjustTool::finish()
     dragging = Handle::None;
     if (lastDelta.isNull())
         return;
-    MapDocument &document = map.document();
-    document.rebuildCode();
-    document.commit(moving ? u"Move Areas"_s : u"Resize Area"_s, before);
+    map.document().endDrag(moving ? u"Move Areas"_s : u"Resize Area"_s);
 }
 
 bool AdjustTool::key(QKeyEvent *event)
@@ -219,7 +218,7 @@ bool AdjustTool::key(QKeyEvent *event)
         if (dragging != Handle::None) {
             // The drag is given up: the areas go back to where it began.
             dragging = Handle::None;
-            document.restore(before);
+            document.giveUpDrag();
         } else {
             document.setChosen({});
         }
@@ -261,9 +260,6 @@ void AdjustTool::nudge(const Nudge &step, bool held)
 
     const bool continues = (held || (sinceNudge.isValid() && sinceNudge.elapsed() < RunPause)) &&
                            nudgeIndex == document.undoStack()->index();
-    const MapRecord start = document.record();
-    document.setCorners(edited);
-    document.rebuildCode();
     // A run that moves and resizes is still one step, named for both.
     const bool moves = step.handle == Handle::Move;
     runMoves = (continues && runMoves) || moves;
@@ -272,8 +268,8 @@ void AdjustTool::nudge(const Nudge &step, bool held)
     const QString name = !runResizes ? u"Move Areas"_s
                          : runMoves  ? u"Move and Resize "_s + areas
                                      : u"Resize "_s + areas;
-    document.commit(name, start,
-                    continues ? MapDocument::Step::ContinuesRun : MapDocument::Step::StartsRun);
+    document.nudge(edited, name,
+                   continues ? MapDocument::Step::ContinuesRun : MapDocument::Step::StartsRun);
     sinceNudge.start();
     nudgeIndex = document.undoStack()->index();
 }

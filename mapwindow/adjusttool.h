@@ -52,7 +52,6 @@ private:
     QPoint pressedPixel;
     QPoint lastDelta;
     QList<std::pair<int, PixelCorners>> startCorners;
-    MapRecord before;
     bool pointerMoved = false; // off the pressed pixel, since the press
     QList<int> steppable;      // under a press on the one chosen area: its release steps on
 

@@ -43,6 +43,7 @@ bool storedOption(const QString &key, bool firstStart)
 
 frmMap::frmMap() : VbForm("frmMap")
 {
+    SetMapHost(this);
     setWindowTitle(ProgramName);
     createControls();
     createMenus();
@@ -233,6 +234,24 @@ void frmMap::Form_QueryUnload(int)
             WriteIni(u"form"_s, u"splith"_s, QString::number(imgSplit->y()), file);
     }
     SaveFormPos(*this);
+}
+
+frmMap::~frmMap()
+{
+    if (TheMapHost() == this)
+        SetMapHost(nullptr);
+}
+
+void frmMap::dialogClosed(bool raise)
+{
+    SetFormEnabled(this, true);
+    if (raise)
+        BringToFront(this);
+}
+
+void frmMap::hidePicture()
+{
+    picPic->hide();
 }
 
 void frmMap::Form_Unload()

@@ -4,6 +4,7 @@
 #include "commondialog.h"
 #include "mapcheck.h"
 #include "mapdocument.h"
+#include "maphost.h"
 #include "picturebox.h"
 #include "toolkit.h"
 
@@ -33,13 +34,15 @@ inline const QString PictureFilter =
     QStringLiteral("Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp");
 
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
-/// Its controls and view variables are reachable program-wide, as the dialogs use them.
+/// Its controls and view variables are reachable program-wide, as its tools and the area list
+/// use them; the dialogs see only its host (maphost.h).
 /// All control positions are pixels in the client area, the central widget below the menu bar.
-class frmMap : public VbForm<QMainWindow>
+class frmMap : public VbForm<QMainWindow>, public MapHost
 {
     Q_OBJECT
 public:
     frmMap();
+    ~frmMap() override;
 
     void Form_Load();
     /// A first start: about two thirds of the available screen, centred.
@@ -140,7 +143,11 @@ public:
     QList<QAction *> mnuRecent;
 
     /// The map on show: its areas, history, saved state, recovery file and chosen areas.
-    MapDocument &document() const { return *doc; }
+    MapDocument &document() const override { return *doc; }
+    QWidget *hostWindow() override { return this; }
+    void showAreas() override { ShowRects(); }
+    void hidePicture() override;
+    void dialogClosed(bool raise) override;
     enum class DropReason { Closing, OpeningPicture };
     /// Asks whether to save unsaved work first; false when the author cancels or the save
     /// fails, and the map must stay.
@@ -163,9 +170,7 @@ public:
     void mnuEditPasteAreas_Click();
 
     /// The findings of the check of the map as it stands, renewed at every change.
-    const QList<MapFinding> &mapFindings() const { return findings; }
-    /// Goes up at every check, so a follower can tell new findings from those it shows.
-    int findingsRun() const { return checks; }
+    const QList<MapFinding> &mapFindings() const { return doc->findings(); }
     QToolButton *cmdFindings = nullptr; // the count in the status strip; opens the area list
 
     /// The picture as the skin's program shows it; presses name the area they would take.
@@ -284,14 +289,11 @@ private:
     bool recoveryFailureShown = false;
     bool recoveryUnanswered = false; // while the start-up offer waits for its answers
 
-    std::int32_t colorBeforeArea = 0;
     QString readoutBeforeBand;
     /// A new map: no word about the map before, and the read-out as at a start, also for a
     /// band begun before and given up later.
     void clearStatusStrip();
     MapDocument *doc = nullptr;
-    QList<MapFinding> findings;
-    int checks = 0;
     DrawTool *drawTool = nullptr;
     AdjustTool *adjustTool = nullptr;
     PictureTool *tool = nullptr;

@@ -4,7 +4,6 @@
 void frmMap::mnuEditSelection_Click()
 {
     SetFormEnabled(this, false);
-    doc->alignmentBefore = doc->record();
     // A dialog closed a moment ago may still wait for its deferred deletion; every opening
     // starts from the initial state.
     Unload<frmMapNewAreaAlignment>();

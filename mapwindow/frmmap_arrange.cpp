@@ -172,39 +172,26 @@ void frmMap::arrangeChosen(ArrangeCommand command)
         corners.append(RowCorners(area));
     const QList<PixelCorners> arranged = Arrange(command, corners);
 
-    const MapRecord before = doc->record();
-    bool moved = false;
+    MapDocument::Corners moved;
     for (qsizetype i = 0; i < areas.size(); ++i) {
         // An area left where it is keeps its texts, decimals included.
-        if (arranged[i] == corners[i])
-            continue;
-        WriteCorners(Rects[areas[i]], arranged[i]);
-        moved = true;
+        if (arranged[i] != corners[i])
+            moved.append({areas[i], arranged[i]});
     }
-    if (!moved) {
+    if (moved.isEmpty()) {
         lblMap[0]->setText(
             u"%1: the chosen areas are already in place."_s.arg(ArrangeCommandName(command)));
         return;
     }
-    doc->rebuildCode();
-    doc->commit(ArrangeCommandName(command), before);
+    doc->arrange(ArrangeCommandName(command), moved);
 }
 
 bool frmMap::addAreas(const QList<std::array<QString, RectColumns>> &rows, const QString &step)
 {
-    if (RectCount + rows.size() > MaxRects) {
+    if (!doc->addAreas(rows, step)) {
         QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
         return false;
     }
-    const MapRecord before = doc->record();
-    QList<int> added;
-    for (const auto &row : rows) {
-        Rects[++RectCount] = row;
-        added.append(RectCount);
-    }
-    doc->setChosen(added);
-    doc->rebuildCode();
-    doc->commit(step, before);
     return true;
 }
 

@@ -41,8 +41,8 @@ void frmMap::checkMap()
     // when the gesture's undo step (or its giving up) changes them once more.
     if (adjusting() && tool->busy())
         return;
-    findings = CheckMap(TableAreas(), picPic->picture().size());
-    ++checks;
+    doc->check(picPic->picture().size());
+    const QList<MapFinding> &findings = doc->findings();
     // A map without areas would only show that every name is missing.
     const bool shown = RectCount > 0;
     if (shown) {
@@ -73,6 +73,7 @@ void frmMap::sayFindingsAfterSave()
 {
     if (RectCount == 0)
         return;
+    const QList<MapFinding> &findings = doc->findings();
     lblMap[0]->setText(findings.isEmpty() ? u"Saved; the check has no findings."_s
                                           : u"Saved with %1: the Area List (F4) marks %2."_s.arg(
                                                 FindingCountText(findings.size()).toLower(),

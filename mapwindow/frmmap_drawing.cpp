@@ -26,30 +26,21 @@ QString AreaReadout(const QString &x1, const QString &y1, const QString &x2, con
 void frmMap::picPic_MouseDown(int, int, float x, float y)
 {
     if (!Drawing) {
-        colorBeforeArea = RectColor;
         readoutBeforeBand = lblMap[1]->text();
         StartX = RoundHalfEven(x);
         StartY = RoundHalfEven(y);
-        RectColor = OutlineColor(QString::number(picPic->Point(StartX, StartY)));
+        doc->beginBand(OutlineColor(QString::number(picPic->Point(StartX, StartY))));
         Drawing = true;
         return;
     }
 
     Drawing = false;
-    doc->newAreaBefore = doc->record();
-    doc->newAreaBefore.rectColor = colorBeforeArea;
-    ++RectCount;
-    if (RectCount > MaxRects) {
+    if (!doc->beginArea(
+            {QString::number(StartX), QString::number(StartY), NumberText(x), NumberText(y)})) {
         QMessageBox::information(this, u"Plindar Maker"_s, u"Only 60 Areas Permitted!"_s);
-        RectCount = MaxRects;
+        doc->refuseArea();
         return;
     }
-    auto &row = Rects[RectCount];
-    row[Col::X1] = QString::number(StartX);
-    row[Col::Y1] = QString::number(StartY);
-    row[Col::X2] = NumberText(x);
-    row[Col::Y2] = NumberText(y);
-    doc->areasEdited();
     SetFormEnabled(this, false);
     Form<frmMapNewArea>().show();
 }
@@ -83,7 +74,7 @@ void frmMap::giveUpBand()
     if (!Drawing)
         return;
     Drawing = false;
-    RectColor = colorBeforeArea;
+    doc->giveUpBand();
     areasChanged();
     showReadout(readoutBeforeBand);
 }

@@ -186,13 +186,9 @@ QImage frmMap::openPictureFile(const QString &path)
 
 void frmMap::startMap(QImage picture, const QString &path, const QString &title)
 {
-    RectCount = 0;
-    txtMap->clear();
-    doc->areasEdited();
+    doc->newPicture(path, title);
     picPic->show();
     picPic->Cls();
-    MapInfo[0] = path;
-    MapInfo[1] = title;
     picPic->setPicture(std::move(picture));
     // The old map is gone: its file name, its history and its numbers are no longer this map's.
     doc->opened();

@@ -239,24 +239,22 @@ void frmMap::openSkinCodePath(const QString &path)
 
     // Everything read well: from here the map is replaced in one go.
     startMap(std::move(picture), picturePath, code.imageName);
-    MapInfo[2] = code.author;
-    for (qsizetype i = 0; i < code.areas.size(); ++i) {
-        auto &row = Rects[i + 1];
-        row = {};
+    QList<std::array<QString, RectColumns>> rows;
+    for (const SkinCodeArea &area : code.areas) {
+        auto &row = rows.emplace_back();
         for (int k = Col::X1; k <= Col::Y2; ++k)
-            row[k] = code.areas[i].corners[k];
-        row[Col::Hotspot] = code.areas[i].name;
+            row[k] = area.corners[k];
+        row[Col::Hotspot] = area.name;
     }
-    RectCount = std::uint8_t(code.areas.size());
-    if (RectCount > 0) {
+    std::int32_t color = RectColor;
+    if (!rows.isEmpty()) {
         // The colour a first press at the last area's first corner gives.
-        const auto &last = Rects[RectCount];
-        RectColor = OutlineColor(QString::number(picPic->Point(
+        const auto &last = rows.constLast();
+        color = OutlineColor(QString::number(picPic->Point(
             RoundHalfEven(last[Col::X1].toDouble()), RoundHalfEven(last[Col::Y1].toDouble()))));
     }
-    doc->rebuildCode();
     skinCodeFolder = folder;
-    doc->opened(path);
+    doc->openSkinCode(path, code.author, rows, color);
     noteRecentFile(path);
     if (!code.skippedLines.isEmpty() || code.byteOrderMark)
         QMessageBox::information(

@@ -168,13 +168,13 @@ void frmMapAreaList::follow()
 
 void frmMapAreaList::showFindings()
 {
-    const frmMap &map = Form<frmMap>();
+    const MapDocument &document = Form<frmMap>().document();
     // The rows follow every preview of a dialog or drag; the findings only change with a check.
-    if (map.findingsRun() == shownRun && shownCount == shownRunRows)
+    if (document.checkRun() == shownRun && shownCount == shownRunRows)
         return;
-    shownRun = map.findingsRun();
+    shownRun = document.checkRun();
     shownRunRows = shownCount;
-    const QList<MapFinding> &findings = map.mapFindings();
+    const QList<MapFinding> &findings = document.findings();
     for (int area = 1; area <= shownCount; ++area) {
         const QString tip = AreaTip(findings, area);
         if (tip == shownTips[area])

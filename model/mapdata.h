@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 
-// The map being made. Program-wide on purpose: every window reads and writes it directly.
+// The map being made. Program-wide on purpose: every window reads it directly; the map
+// document (document/) is the only code of the program that writes it.
 
 inline constexpr int RectRows = 61;   // rows 0..60; row 0 is never an area
 inline constexpr int RectColumns = 9; // X1, Y1, X2, Y2, then the five box texts
@@ -49,5 +50,5 @@ template <class Box> void FillHotspots(Box &box)
     box.setCurrentIndex(0);
 }
 
-/// Puts every piece of map data back to its state at program start.
+/// Puts every piece of map data back to its state at program start, for tests and benchmarks.
 void ResetMapData();

@@ -30,14 +30,6 @@ MapRecord MapRecord::current(const QString &code)
     return {Rects, RectCount, RectColor, MapInfo, code};
 }
 
-void MapRecord::restore() const
-{
-    Rects = rects;
-    RectCount = rectCount;
-    RectColor = rectColor;
-    MapInfo = mapInfo;
-}
-
 bool MapRecord::sameMap(const MapRecord &other) const
 {
     if (rectCount != other.rectCount || mapInfo != other.mapInfo || code != other.code)

@@ -24,8 +24,6 @@ struct MapRecord
 
     /// The program-wide map data with the given pane text.
     static MapRecord current(const QString &code);
-    /// Puts the table, count, colour and map record back into the program-wide data.
-    void restore() const;
 
     /// Same areas (rows above the count are ignored), map record and text.
     bool sameMap(const MapRecord &other) const;

@@ -113,7 +113,7 @@ void MapDocument::commit(const QString &name, const MapRecord &before, Step step
     changed();
 }
 
-void MapDocument::setCorners(const QList<std::pair<int, PixelCorners>> &corners)
+void MapDocument::setCorners(const Corners &corners)
 {
     for (const auto &[area, whole] : corners) {
         if (area >= 1 && area <= std::min<int>(RectCount, MaxRects))
@@ -124,7 +124,10 @@ void MapDocument::setCorners(const QList<std::pair<int, PixelCorners>> &corners)
 
 void MapDocument::restore(const MapRecord &map)
 {
-    map.restore();
+    Rects = map.rects;
+    RectCount = map.rectCount;
+    RectColor = map.rectColor;
+    MapInfo = map.mapInfo;
     setCodeText(map.code);
     changed();
 }
@@ -197,6 +200,13 @@ void MapDocument::deleteAreas(QList<int> rows)
     setChosen({});
     rebuildCode();
     commit(rows.size() == 1 ? u"Delete Area"_s : u"Delete Areas"_s, before);
+}
+
+void MapDocument::check(QSize pictureSize)
+{
+    picture = pictureSize;
+    found = CheckMap(TableAreas(), picture);
+    ++checks;
 }
 
 void MapDocument::setChosen(QList<int> areas)
