@@ -13,9 +13,11 @@ cd "$(dirname "$0")"
 run_packages=(build-essential cmake qt6-base-dev libxcb1-dev)
 # The tests, the benchmarks and the package: libclang-rt-14-dev holds clang's sanitizer and
 # libFuzzer runtimes, only recommended by clang; cpack's .deb reads its binaries with file, and
-# lintian checks the .deb; weston and qt6-wayland run the program on a Wayland compositor.
-test_packages=(libbenchmark-dev clang libclang-rt-14-dev python3 xvfb xdotool x11-utils openbox
-    desktop-file-utils appstream file lintian weston qt6-wayland clang-format clang-tidy)
+# lintian checks the .deb; weston and qt6-wayland run the program on a Wayland compositor;
+# libxcb-damage0-dev lets the start-up benchmark see a window's first paint.
+test_packages=(libbenchmark-dev libxcb-damage0-dev clang libclang-rt-14-dev python3 xvfb xdotool
+    x11-utils openbox desktop-file-utils appstream file lintian weston qt6-wayland clang-format
+    clang-tidy)
 jobs=$(nproc)
 
 install_missing() { # install_missing <package...>

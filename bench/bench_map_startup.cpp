@@ -1,9 +1,11 @@
-// Time from process start to the map window being mapped on the screen, against a bare Qt
-// window started the same way, alternately, on a private Xvfb display. A second yardstick,
-// the bare window with one label, shows what setting up the fonts alone costs.
+// Time from process start to the map window being mapped on the screen, and to its first
+// paint, against a bare Qt window started the same way, alternately, on a private Xvfb
+// display. A second yardstick, the bare window with one label, shows what setting up the
+// fonts alone costs.
 
 #include <benchmark/benchmark.h>
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -89,7 +91,8 @@ public:
     std::string display;
 };
 
-// Watches the root window for top-level windows being mapped.
+// Watches the root window for top-level windows being created and mapped, and each of them
+// for its first drawing: Qt's windows have no background, so the first damage is a paint.
 class MapWatcher
 {
 public:
@@ -98,6 +101,16 @@ public:
         connection = xcb_connect(display.c_str(), nullptr);
         if (xcb_connection_has_error(connection))
             return;
+        const xcb_query_extension_reply_t *damage =
+            xcb_get_extension_data(connection, &xcb_damage_id);
+        if (!damage || !damage->present)
+            return;
+        damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(connection,
+                                            xcb_damage_query_version(connection,
+                                                                     XCB_DAMAGE_MAJOR_VERSION,
+                                                                     XCB_DAMAGE_MINOR_VERSION),
+                                            nullptr));
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -106,31 +119,67 @@ public:
     }
     ~MapWatcher() { xcb_disconnect(connection); }
 
-    /// Waits for the next top-level map; false on a timeout or a dead child.
-    bool waitForMap(pid_t child)
+    struct Start
+    {
+        Clock::time_point mapped;
+        Clock::time_point painted;
+    };
+
+    /// Waits for the next top-level map and that window's first paint; nothing on a timeout
+    /// or a dead child.
+    std::optional<Start> waitForFirstPaint(pid_t child)
     {
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
         pollfd x{xcb_get_file_descriptor(connection), POLLIN, 0};
-        while (Clock::now() < deadline) {
+        std::optional<Start> start;
+        xcb_window_t window = XCB_NONE;
+        bool painted = false;
+        while (Clock::now() < deadline && !painted) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-                const bool mapped =
-                    (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                    !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect;
+                const Clock::time_point now = Clock::now();
+                const uint8_t type = event->response_type & 0x7f;
+                if (type == XCB_CREATE_NOTIFY) {
+                    const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
+                    const xcb_damage_damage_t damage = xcb_generate_id(connection);
+                    xcb_damage_create(connection, damage, created->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    damages.push_back(damage);
+                    xcb_flush(connection);
+                } else if (type == XCB_MAP_NOTIFY && !start) {
+                    const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                    if (!map->override_redirect) {
+                        start = Start{now, now};
+                        window = map->window;
+                    }
+                } else if (type == damageEvent && start) {
+                    const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+                    if (damage->drawable == window) {
+                        start->painted = now;
+                        painted = true;
+                    }
+                }
                 free(event);
-                if (mapped)
-                    return true;
             }
             if (waitpid(child, nullptr, WNOHANG) == child)
-                return false;
-            poll(&x, 1, 50);
+                break;
+            if (!painted)
+                poll(&x, 1, 50);
         }
-        return false;
+        for (const xcb_damage_damage_t damage : damages)
+            xcb_damage_destroy(connection, damage);
+        damages.clear();
+        xcb_flush(connection);
+        if (!painted)
+            return std::nullopt;
+        return start;
     }
 
     bool ok = false;
 
 private:
     xcb_connection_t *connection = nullptr;
+    uint8_t damageEvent = 0;
+    std::vector<xcb_damage_damage_t> damages;
 };
 
 // Copies a program into a private folder, so that its settings file stays there.
@@ -142,17 +191,26 @@ std::string privateCopy(const fs::path &program, const fs::path &folder)
     return copy.string();
 }
 
-std::optional<double> startSeconds(const std::vector<std::string> &command,
-                                   const std::vector<std::string> &env, MapWatcher &watcher)
+struct StartSeconds
+{
+    double mapped = 0;
+    double painted = 0;
+};
+
+std::optional<StartSeconds> startSeconds(const std::vector<std::string> &command,
+                                         const std::vector<std::string> &env, MapWatcher &watcher)
 {
     const Clock::time_point start = Clock::now();
     const pid_t pid = spawn(command, env);
-    const bool mapped = pid > 0 && watcher.waitForMap(pid);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::optional<MapWatcher::Start> seen =
+        pid > 0 ? watcher.waitForFirstPaint(pid) : std::nullopt;
     stop(pid);
-    if (!mapped)
+    if (!seen)
         return std::nullopt;
-    return seconds;
+    const auto seconds = [start](Clock::time_point t) {
+        return std::chrono::duration<double>(t - start).count();
+    };
+    return StartSeconds{seconds(seen->mapped), seconds(seen->painted)};
 }
 
 double median(std::vector<double> values)
@@ -171,7 +229,7 @@ void BM_StartUpAgainstBareWindow(benchmark::State &state)
     }
     MapWatcher watcher(server.display);
     if (!watcher.ok) {
-        state.SkipWithError("cannot connect to Xvfb");
+        state.SkipWithError("cannot connect to Xvfb, or it has no DAMAGE extension");
         return;
     }
     const fs::path folder =
@@ -187,13 +245,13 @@ void BM_StartUpAgainstBareWindow(benchmark::State &state)
     startSeconds(bare, env, watcher);
     startSeconds(map, env, watcher);
 
-    std::vector<double> bareTimes;
-    std::vector<double> labelTimes;
-    std::vector<double> mapTimes;
+    std::vector<StartSeconds> bareTimes;
+    std::vector<StartSeconds> labelTimes;
+    std::vector<StartSeconds> mapTimes;
     for (auto _ : state) {
-        const std::optional<double> b = startSeconds(bare, env, watcher);
-        const std::optional<double> l = startSeconds(label, env, watcher);
-        const std::optional<double> m = startSeconds(map, env, watcher);
+        const std::optional<StartSeconds> b = startSeconds(bare, env, watcher);
+        const std::optional<StartSeconds> l = startSeconds(label, env, watcher);
+        const std::optional<StartSeconds> m = startSeconds(map, env, watcher);
         if (!b || !l || !m) {
             state.SkipWithError("a window did not come up");
             break;
@@ -201,17 +259,33 @@ void BM_StartUpAgainstBareWindow(benchmark::State &state)
         bareTimes.push_back(*b);
         labelTimes.push_back(*l);
         mapTimes.push_back(*m);
-        state.SetIterationTime(*m);
+        state.SetIterationTime(m->mapped);
     }
     // Medians, as other work on the machine lengthens single starts.
+    const auto medianOf = [](const std::vector<StartSeconds> &times, double StartSeconds::*part) {
+        std::vector<double> values;
+        values.reserve(times.size());
+        for (const StartSeconds &t : times)
+            values.push_back(t.*part);
+        return median(values);
+    };
     if (!mapTimes.empty()) {
-        const double bareMedian = median(bareTimes);
-        const double mapMedian = median(mapTimes);
-        state.counters["bare_ms"] = 1000 * bareMedian;
-        state.counters["map_ms"] = 1000 * mapMedian;
-        state.counters["ratio"] = mapMedian / bareMedian;
-        state.counters["label_ms"] = 1000 * median(labelTimes);
-        state.counters["ratio_to_label"] = mapMedian / median(labelTimes);
+        const double bareMapped = medianOf(bareTimes, &StartSeconds::mapped);
+        const double labelMapped = medianOf(labelTimes, &StartSeconds::mapped);
+        const double mapMapped = medianOf(mapTimes, &StartSeconds::mapped);
+        const double barePainted = medianOf(bareTimes, &StartSeconds::painted);
+        const double labelPainted = medianOf(labelTimes, &StartSeconds::painted);
+        const double mapPainted = medianOf(mapTimes, &StartSeconds::painted);
+        state.counters["bare_ms"] = 1000 * bareMapped;
+        state.counters["map_ms"] = 1000 * mapMapped;
+        state.counters["ratio"] = mapMapped / bareMapped;
+        state.counters["label_ms"] = 1000 * labelMapped;
+        state.counters["ratio_to_label"] = mapMapped / labelMapped;
+        state.counters["bare_paint_ms"] = 1000 * barePainted;
+        state.counters["map_paint_ms"] = 1000 * mapPainted;
+        state.counters["paint_ratio"] = mapPainted / barePainted;
+        state.counters["label_paint_ms"] = 1000 * labelPainted;
+        state.counters["paint_ratio_to_label"] = mapPainted / labelPainted;
     }
     fs::remove_all(folder);
 }
