@@ -113,6 +113,8 @@ protected:
 
 private:
     void paintMarks(QPainter &painter, const QRect &bounds) const;
+    /// The window paints the move's changes at the next display frame, not at every move.
+    void pointerMoved();
 
     struct Outline
     {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -563,10 +564,15 @@ void tst_DevicePixels::hoverLabelLeavesNoTrail()
     QCOMPARE(overlay->label(), u"1 main"_s);
     const QImage labelled = grabMap();
 
-    // The window repaints what is due at once, as it would at its next frame.
+    // The window repaints what is due at once, or at the display frame it holds it to while
+    // the pointer moves.
     const auto flush = [&] {
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(map->windowHandle(), &request);
+        const QObject *pacer = map->findChild<QObject *>(u"framePacer"_s);
+        QVERIFY(pacer);
+        const auto *frame = pacer->findChild<QTimer *>();
+        QVERIFY(QTest::qWaitFor([&] { return !frame->isActive(); }));
     };
     sendAt(QEvent::MouseButtonPress, deviceOf({80, 80}));
     sendAt(QEvent::MouseButtonRelease, deviceOf({80, 80}));
