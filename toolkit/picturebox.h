@@ -115,6 +115,8 @@ private:
     void paintMarks(QPainter &painter, const QRect &bounds) const;
     /// The window paints the move's changes at the next display frame, not at every move.
     void pointerMoved();
+    /// Whether the changes wait for that frame, which then repaints them.
+    bool holdChanges();
 
     struct Outline
     {

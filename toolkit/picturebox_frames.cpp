@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -17,7 +21,8 @@ constexpr double AssumedRate = 60; // frames a second, where the screen reports 
 /// of them. The first change after a frame's rest paints at once, a later one when the frame
 /// since the last paint has passed, so that no move's result waits longer than a frame.
 /// Only the update a change asks for is held: a repaint the window asks for at once, an expose
-/// and any paint while the pointer rests go through as they come.
+/// and any paint while the pointer rests go through as they come. A picture compares its
+/// drawings with the display only before the paint that shows them.
 class FramePacer : public QObject
 {
 public:
@@ -32,22 +37,31 @@ public:
 
     void pointerMoved() { moved.start(); }
 
+    /// Whether a change now waits for the next frame's paint.
+    bool holding() const
+    {
+        const qint64 frame = frameNanoseconds();
+        return moved.isValid() && moved.nsecsElapsed() < frame && painted.isValid() &&
+               painted.nsecsElapsed() < frame;
+    }
+    /// Runs work right before the next paint, which the frame brings.
+    void beforePaint(QObject *owner, std::function<void()> work)
+    {
+        waiting.append({owner, std::move(work)});
+        holdUntilFrame();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched != window || event->type() != QEvent::UpdateRequest || passing)
             return false;
-        const qint64 frame = frameNanoseconds();
-        const bool moving = moved.isValid() && moved.nsecsElapsed() < frame;
-        if (!moving || !painted.isValid() || painted.nsecsElapsed() >= frame) {
+        if (!holding()) {
             due->stop();
-            painted.start();
+            painting();
             return false;
         }
-        if (!due->isActive()) {
-            const auto wait = std::chrono::nanoseconds(frame - painted.nsecsElapsed());
-            due->start(std::chrono::ceil<std::chrono::milliseconds>(wait));
-        }
+        holdUntilFrame();
         return true;
     }
 
@@ -60,9 +74,28 @@ private:
         return std::llround(1e9 / rate);
     }
 
-    void paintNow()
+    void holdUntilFrame()
+    {
+        if (due->isActive())
+            return;
+        const auto wait = std::chrono::nanoseconds(frameNanoseconds() - painted.nsecsElapsed());
+        due->start(std::chrono::ceil<std::chrono::milliseconds>(wait));
+    }
+
+    // The changes held for this paint ask for their repaints before it looks for them.
+    void painting()
     {
         painted.start();
+        const auto held = std::exchange(waiting, {});
+        for (const auto &[owner, work] : held) {
+            if (owner)
+                work();
+        }
+    }
+
+    void paintNow()
+    {
+        painting();
         passing = true;
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(window, &request);
@@ -74,16 +107,35 @@ private:
     QElapsedTimer painted;          // since the window last painted its changes
     QElapsedTimer moved;            // since the pointer last moved over the picture
     bool passing = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
 };
+
+} // namespace
+
+namespace {
+
+FramePacer *pacerOf(const QWidget *window)
+{
+    return static_cast<FramePacer *>(
+        window->findChild<QObject *>(QStringLiteral("framePacer"), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
 void PictureBox::pointerMoved()
 {
     QWidget *shownIn = window();
-    auto *pacer = static_cast<FramePacer *>(
-        shownIn->findChild<QObject *>(QStringLiteral("framePacer"), Qt::FindDirectChildrenOnly));
+    FramePacer *pacer = pacerOf(shownIn);
     if (!pacer)
         pacer = new FramePacer(shownIn);
     pacer->pointerMoved();
+}
+
+bool PictureBox::holdChanges()
+{
+    FramePacer *pacer = pacerOf(window());
+    if (!pacer || !pacer->holding())
+        return false;
+    pacer->beforePaint(this, [this] { repaintChanges(); });
+    return true;
 }
