@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -18,8 +19,9 @@ constexpr double AssumedRate = 60; // frames a second, where the screen reports 
 
 /// Holds a window's repaints to one per display frame while the pointer moves over a picture
 /// in it: a move comes every few milliseconds from a fast mouse, and the display shows a frame
-/// of them. The first change after a frame's rest paints at once, a later one when the frame
-/// since the last paint has passed, so that no move's result waits longer than a frame.
+/// of them. The first change after a frame's rest paints at once and starts the frames; a
+/// change in a frame that has painted waits for the next one to start, so that no move's
+/// result waits longer than a frame and every frame of the moves shows their latest.
 /// Only the update a change asks for is held: a repaint the window asks for at once, an expose
 /// and any paint while the pointer rests go through as they come. A picture compares its
 /// drawings with the display only before the paint that shows them.
@@ -40,9 +42,8 @@ public:
     /// Whether a change now waits for the next frame's paint.
     bool holding() const
     {
-        const qint64 frame = frameNanoseconds();
-        return moved.isValid() && moved.nsecsElapsed() < frame && painted.isValid() &&
-               painted.nsecsElapsed() < frame;
+        return moved.isValid() && moved.nsecsElapsed() < frameNanoseconds() && frames.isValid() &&
+               currentFrame() == paintedFrame;
     }
     /// Runs work right before the next paint, which the frame brings.
     void beforePaint(QObject *owner, std::function<void()> work)
@@ -74,18 +75,32 @@ private:
         return std::llround(1e9 / rate);
     }
 
+    // The frames are counted from the paint that ends a rest; -1 before any.
+    qint64 currentFrame() const
+    {
+        return frames.isValid() ? frames.nsecsElapsed() / frameNanoseconds() : -1;
+    }
+
     void holdUntilFrame()
     {
         if (due->isActive())
             return;
-        const auto wait = std::chrono::nanoseconds(frameNanoseconds() - painted.nsecsElapsed());
-        due->start(std::chrono::ceil<std::chrono::milliseconds>(wait));
+        const auto wait = std::chrono::nanoseconds((paintedFrame + 1) * frameNanoseconds() -
+                                                   frames.nsecsElapsed());
+        due->start(std::max(std::chrono::milliseconds(0),
+                            std::chrono::ceil<std::chrono::milliseconds>(wait)));
     }
 
     // The changes held for this paint ask for their repaints before it looks for them.
     void painting()
     {
-        painted.start();
+        const qint64 now = currentFrame();
+        if (now < 0 || now > paintedFrame + 1) {
+            frames.start();
+            paintedFrame = 0;
+        } else {
+            paintedFrame = now;
+        }
         const auto held = std::exchange(waiting, {});
         for (const auto &[owner, work] : held) {
             if (owner)
@@ -104,8 +119,9 @@ private:
 
     QWidget *window;
     QTimer *due = new QTimer(this); // running while a paint waits for its frame
-    QElapsedTimer painted;          // since the window last painted its changes
-    QElapsedTimer moved;            // since the pointer last moved over the picture
+    QElapsedTimer frames;
+    qint64 paintedFrame = -1; // the frame the window last painted its changes in
+    QElapsedTimer moved;      // since the pointer last moved over the picture
     bool passing = false;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
 };
