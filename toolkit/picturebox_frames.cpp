@@ -126,30 +126,29 @@ private:
     QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
 };
 
-} // namespace
-
-namespace {
-
-FramePacer *pacerOf(const QWidget *window)
+// The window's pacer, which the surface keeps at hand as a move asks for it each time; made
+// at the first move.
+FramePacer *pacerOf(QWidget *window, QPointer<QObject> &known, bool make)
 {
-    return static_cast<FramePacer *>(
-        window->findChild<QObject *>(QStringLiteral("framePacer"), Qt::FindDirectChildrenOnly));
+    if (!known || known->parent() != window) {
+        known =
+            window->findChild<QObject *>(QStringLiteral("framePacer"), Qt::FindDirectChildrenOnly);
+        if (!known && make)
+            known = new FramePacer(window);
+    }
+    return static_cast<FramePacer *>(known.data());
 }
 
 } // namespace
 
 void PictureBox::pointerMoved()
 {
-    QWidget *shownIn = window();
-    FramePacer *pacer = pacerOf(shownIn);
-    if (!pacer)
-        pacer = new FramePacer(shownIn);
-    pacer->pointerMoved();
+    pacerOf(window(), framePacer, true)->pointerMoved();
 }
 
 bool PictureBox::holdChanges()
 {
-    FramePacer *pacer = pacerOf(window());
+    FramePacer *pacer = pacerOf(window(), framePacer, false);
     if (!pacer || !pacer->holding())
         return false;
     pacer->beforePaint(this, [this] { repaintChanges(); });
