@@ -43,7 +43,7 @@ public:
     bool holding() const
     {
         return moved.isValid() && moved.nsecsElapsed() < frameNanoseconds() && frames.isValid() &&
-               currentFrame() == paintedFrame;
+               currentFrame() <= paintedFrame;
     }
     /// Runs work right before the next paint, which the frame brings.
     void beforePaint(QObject *owner, std::function<void()> work)
@@ -59,7 +59,7 @@ protected:
             return false;
         if (!holding()) {
             due->stop();
-            painting();
+            painting(paintedFrame);
             return false;
         }
         holdUntilFrame();
@@ -87,19 +87,21 @@ private:
             return;
         const auto wait = std::chrono::nanoseconds((paintedFrame + 1) * frameNanoseconds() -
                                                    frames.nsecsElapsed());
+        // A timer counts whole milliseconds: it comes early rather than late, and its paint
+        // counts as the next frame's.
         due->start(std::max(std::chrono::milliseconds(0),
-                            std::chrono::ceil<std::chrono::milliseconds>(wait)));
+                            std::chrono::floor<std::chrono::milliseconds>(wait)));
     }
 
     // The changes held for this paint ask for their repaints before it looks for them.
-    void painting()
+    void painting(qint64 atLeast)
     {
         const qint64 now = currentFrame();
         if (now < 0 || now > paintedFrame + 1) {
             frames.start();
             paintedFrame = 0;
         } else {
-            paintedFrame = now;
+            paintedFrame = std::max(now, atLeast);
         }
         const auto held = std::exchange(waiting, {});
         for (const auto &[owner, work] : held) {
@@ -110,7 +112,7 @@ private:
 
     void paintNow()
     {
-        painting();
+        painting(paintedFrame + 1);
         passing = true;
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(window, &request);
