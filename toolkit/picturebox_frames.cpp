@@ -22,9 +22,9 @@ constexpr double AssumedRate = 60; // frames a second, where the screen reports 
 /// of them. The first change after a frame's rest paints at once and starts the frames; a
 /// change in a frame that has painted waits for the next one to start, so that no move's
 /// result waits longer than a frame and every frame of the moves shows their latest.
-/// Only the update a change asks for is held: a repaint the window asks for at once, an expose
-/// and any paint while the pointer rests go through as they come. A picture compares its
-/// drawings with the display only before the paint that shows them.
+/// Only updates are held, and only while the pointer moves: an expose, and any paint once the
+/// pointer has rested a frame, go through as they come. A picture compares its drawings with
+/// the display only before the paint that shows them.
 class FramePacer : public QObject
 {
 public:
