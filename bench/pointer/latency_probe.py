@@ -10,7 +10,7 @@ import ctypes
 import select
 import sys
 import time
-from ctypes import POINTER, Structure, c_int, c_long, c_short, c_ubyte, c_ulong, c_ushort, c_void_p
+from ctypes import POINTER, Structure, c_int, c_long, c_short, c_ulong, c_ushort, c_void_p
 
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
@@ -104,11 +104,12 @@ def main():
         xtst.XTestFakeMotionEvent(display, -1, x0 + px, y0 + py, 0)
         x.XFlush(display)
         sent.append(time.perf_counter())
-        # In window pixels: the band's new corner, and a pixel around it for a scaled screen.
+        # In window pixels: the band's new corner.
         corners.append((x0 + px + wx.value, y0 + py + wy.value))
     drain(time.perf_counter() + 0.5)
 
     def covers(rect, corner):
+        # A pixel around the rectangle: a scaled screen rounds the corner's edges its own way.
         rx, ry, rw, rh = rect
         cx, cy = corner
         return rx - 1 <= cx <= rx + rw and ry - 1 <= cy <= ry + rh
