@@ -211,6 +211,7 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
+    pointerMoved();
     const QPointF p = pointerOf(event).picture;
     emit MouseMove(VbButton(event->buttons()), VbShift(event->modifiers()), float(p.x()),
                    float(p.y()));

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QVarLengthArray>
@@ -21,8 +22,9 @@ class QPainter;
 /// (rectangle outlines) kept as a short list painted over it, so a redraw costs the outlines,
 /// not the pixels, and a repaint by the window system keeps them. Every coordinate it takes or
 /// reports is in picture pixels; only the painting knows the zoom. Changes to the drawings are
-/// compared with what is on the display once control returns to the event loop, and only the pixels
-/// whose colour changes are repainted.
+/// compared with what is on the display once control returns to the event loop, or while the
+/// pointer moves faster than the display's frames, once per frame, and only the pixels whose
+/// colour changes are repainted.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -113,6 +115,10 @@ protected:
 
 private:
     void paintMarks(QPainter &painter, const QRect &bounds) const;
+    /// The window paints the move's changes at the next display frame, not at every move.
+    void pointerMoved();
+    /// Whether the changes wait for that frame, which then repaints them.
+    bool holdChanges();
 
     struct Outline
     {
@@ -160,4 +166,5 @@ private:
     int wheelTurned = 0;             // eighths of a degree not yet taken as a step
     QList<QRect> marked;             // normalized, as the outlines
     std::int32_t markColor = 0;
+    QPointer<QObject> framePacer; // the window's, which holds paints to the display's frames
 };

@@ -60,7 +60,8 @@ void PictureBox::drawingsChanged()
     if (changesPending)
         return;
     changesPending = true;
-    QMetaObject::invokeMethod(this, &PictureBox::repaintChanges, Qt::QueuedConnection);
+    if (!holdChanges())
+        QMetaObject::invokeMethod(this, &PictureBox::repaintChanges, Qt::QueuedConnection);
 }
 
 QRegion PictureBox::wideSidesChanged(const Outlines &before, const Outlines &after, int width)

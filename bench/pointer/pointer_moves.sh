@@ -12,6 +12,8 @@
 # the moves: band (a 61st area drawn), drag (one area dragged with the Adjust tool), hover
 # (the Draw tool over the areas, their name label) or hover-none (the same over the picture
 # right of them, wider than the pane: 6000 only). The floors always take the band's path.
+# BENCH_LATENCY ("25 8"; empty for none), the paces at which the band's pointer motion to
+# pixels is also timed, by latency_probe.py, for the program and the paint floor (band only).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # A folder of its own: end-to-end runs beside this one tidy up after themselves in the usual place.
@@ -30,6 +32,8 @@ sides=${BENCH_SIDES:-600 6000}
 scale=${BENCH_SCALE:-1}
 paces=${BENCH_PACES:-25 8 burst}
 gesture=${BENCH_GESTURE:-band}
+latency_paces=${BENCH_LATENCY-25 8}
+[ "$gesture" = band ] || latency_paces=""
 # The path's start and the columns it bounces between, in picture pixels; drag starts inside
 # the area at 302..342 x 297..357, hover-none bounces right of the areas, which end at 574.
 case $gesture in
@@ -129,6 +133,15 @@ measure() { # measure <pid> <wid> <x0> <y0> <pause> [perf output]
     echo "$((p1 - p0)) $((x1 - x0))"
 }
 
+# Pointer motion to pixels over a window, in ms: "median p95 max unseen".
+latency() { # latency <pid> <wid> <x0> <y0> <pace>
+    xdotool windowraise "$2" >/dev/null 2>&1
+    e2e_focus "$2"
+    xdotool mousemove $(($3 + 300 * scale)) $(($4 + 301 * scale))
+    wait_idle "$1"
+    python3 "$here/latency_probe.py" "$2" "$3" "$4" "$5" "$moves" "$scale"
+}
+
 # The program with the picture open, 60 areas drawn with real presses and then, for the band,
 # a 61st begun, for the drag, the Adjust tool chosen from the Edit menu.
 # Sets program_pid, program_wid and the picture's screen origin px0, py0.
@@ -180,7 +193,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 per_move() { awk -v t="$1" -v ms="$tick_ms" -v n="$moves" 'BEGIN { printf "%.3f", t * ms / n }'; }
 
 results=$E2E_TMP/results
+latencies=$E2E_TMP/latencies
 : >"$results"
+: >"$latencies"
 for side in $sides; do
     if [ "$gesture" = hover-none ] && [ "$side" -lt 1200 ]; then
         e2e_fail "hover-none needs a picture larger than the pane, not $side"
@@ -214,6 +229,16 @@ for side in $sides; do
                 "${record:+$BENCH_PERF/paint-$side-$pace-$r.data}")
             echo "$side $pace $pp $px $fp $fx_ $rp $rx_" >>"$results"
             e2e_log "$side $pace round $r: program $pp/$px ticks, floor $fp/$fx_, paint floor $rp/$rx_"
+        done
+    done
+    for ((r = 1; r <= rounds; r++)); do
+        for pace in $latency_paces; do
+            read -r pm p95 pmax pu < <(latency "$program_pid" "$program_wid" "$px0" "$py0" "$pace")
+            read -r fm f95 fmax fu < <(latency "$paint_pid" "$paint_wid" "$((rx + scale))" \
+                "$((ry + (menu_bar + 1) * scale))" "$pace")
+            echo "$side $pace $pm $p95 $fm $f95" >>"$latencies"
+            e2e_log "$side $pace latency round $r: program median $pm p95 $p95 max $pmax" \
+                "unseen $pu, paint floor median $fm p95 $f95 max $fmax unseen $fu"
         done
     done
     kill "$paint_pid" "$floor_pid" "$program_pid"
@@ -256,6 +281,20 @@ if [ "$first" != "$last" ]; then
         read -r p2 x2 _ < <(summary "$last" "$pace")
         printf '%s/%s at %-5s program %s, X server %s\n' "$last" "$first" "$pace" \
             "$(ratio "$p2" "$p1")" "$(ratio "$x2" "$x1")"
+    done
+fi
+if [ -n "$latency_paces" ]; then
+    echo "Pointer motion to pixels, ms, medians of $rounds rounds (a frame: 16.7 ms at 60 Hz)"
+    printf '%-6s %-6s %10s %10s %10s %10s\n' picture pace "program" "p95" "paint" "p95"
+    for side in $sides; do
+        for pace in $latency_paces; do
+            values=()
+            for column in 3 4 5 6; do
+                values+=("$(awk -v s="$side" -v p="$pace" -v c="$column" \
+                    '$1 == s && $2 == p { print $c }' "$latencies" | median)")
+            done
+            printf '%-6s %-6s %10s %10s %10s %10s\n' "$side" "$pace" "${values[@]}"
+        done
     done
 fi
 echo "Goals: program and X server within 2 x the floor at 25 and 8 ms; $last within 1.2 x $first;"

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +118,8 @@ private slots:
     void handleTakenWhereShown();
     void hoverLabelLeavesNoTrail_data();
     void hoverLabelLeavesNoTrail();
+    void quickMovesShowTheLastBand_data();
+    void quickMovesShowTheLastBand();
 
 private:
     void putOnScreen(double ratio);
@@ -563,10 +566,15 @@ void tst_DevicePixels::hoverLabelLeavesNoTrail()
     QCOMPARE(overlay->label(), u"1 main"_s);
     const QImage labelled = grabMap();
 
-    // The window repaints what is due at once, as it would at its next frame.
+    // The window repaints what is due at once, or at the display frame it holds it to while
+    // the pointer moves.
     const auto flush = [&] {
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(map->windowHandle(), &request);
+        const QObject *pacer = map->findChild<QObject *>(u"framePacer"_s);
+        QVERIFY(pacer);
+        const auto *frame = pacer->findChild<QTimer *>();
+        QVERIFY(QTest::qWaitFor([&] { return !frame->isActive(); }));
     };
     sendAt(QEvent::MouseButtonPress, deviceOf({80, 80}));
     sendAt(QEvent::MouseButtonRelease, deviceOf({80, 80}));
@@ -591,6 +599,45 @@ void tst_DevicePixels::hoverLabelLeavesNoTrail()
         }
     }
     QCOMPARE(left, 0);
+}
+
+void tst_DevicePixels::quickMovesShowTheLastBand_data()
+{
+    QTest::addColumn<double>("ratio");
+    for (const char *name : {"1", "1.5", "2"})
+        QTest::newRow(name) << RatioOf(name);
+}
+
+// Moves faster than the display's frames are painted together at a frame: the last one's band
+// is on the screen in the end, and the read-out says where it is at every move.
+void tst_DevicePixels::quickMovesShowTheLastBand()
+{
+    QFETCH(double, ratio);
+    putOnScreen(ratio);
+    zoomTo(ViewTransform());
+    const QImage before = grabMap();
+    const auto deviceOf = [&](QPoint pixel) { return BlockOf(before, pixel).first.center(); };
+    sendAt(QEvent::MouseButtonPress, deviceOf({40, 40}));
+    sendAt(QEvent::MouseButtonRelease, deviceOf({40, 40}));
+    QVERIFY(map->Drawing);
+    QCoreApplication::processEvents(); // the press's repaint
+
+    RepaintRecorder recorder(map, {map->picPic});
+    const QList<QPoint> corners{{100, 90}, {140, 120}, {180, 150}};
+    for (const QPoint &corner : corners) {
+        sendAt(QEvent::MouseMove, deviceOf(corner));
+        QCOMPARE(map->lblMap[1]->text(), u"(40, 40 : %1, %2 : %3, %4)"_s.arg(corner.x())
+                                             .arg(corner.y())
+                                             .arg(corner.x() - 40)
+                                             .arg(corner.y() - 40));
+        // What the window does between two moves of a fast mouse.
+        QCoreApplication::processEvents();
+    }
+    const PictureBox *box = map->picPic;
+    const QRegion last =
+        box->widgetRegion(QRect(box->deviceZoom().toWidget(QRect(corners.last(), QSize(1, 1)))))
+            .translated(box->mapTo(map, QPoint()));
+    QVERIFY(QTest::qWaitFor([&] { return (last - recorder.painted).isEmpty(); }));
 }
 
 QTEST_MAIN(tst_DevicePixels)
