@@ -10,7 +10,7 @@ import sys
 import time
 from ctypes import byref, c_ubyte
 
-from xlib import SELECTION_NOTIFY, SELECTION_REQUEST, Event, x
+from xlib import SELECTION_REQUEST, Event, selection_reply, x
 
 log = open(sys.argv[1], "a", buffering=1)
 text = sys.argv[2].encode() if len(sys.argv) > 2 else None
@@ -38,13 +38,7 @@ while True:
     log.write(x.XGetAtomName(display, request.target).decode() + "\n")
     if text is None:
         continue
-    reply = Event()
-    reply.xselection.type = SELECTION_NOTIFY
-    reply.xselection.requestor = request.requestor
-    reply.xselection.selection = request.selection
-    reply.xselection.target = request.target
-    reply.xselection.time = request.time
-    reply.xselection.property = 0
+    reply = selection_reply(request)
     if request.target == utf8:
         data = (c_ubyte * len(text)).from_buffer_copy(text)
         x.XChangeProperty(display, request.requestor, request.property, utf8, 8, 0, data,

@@ -10,7 +10,7 @@ import time
 import urllib.parse
 from ctypes import byref, c_ubyte
 
-from xlib import CLIENT_MESSAGE, SELECTION_NOTIFY, SELECTION_REQUEST, Event, x
+from xlib import CLIENT_MESSAGE, SELECTION_REQUEST, Event, selection_reply, x
 
 target = int(sys.argv[1], 0)
 root_x, root_y = int(sys.argv[2]), int(sys.argv[3])
@@ -42,13 +42,7 @@ def send(message, *data):
 
 def answer_request(request):
     """Hands the file's address to the target, which asks for it at the drop."""
-    reply = Event()
-    reply.xselection.type = SELECTION_NOTIFY
-    reply.xselection.requestor = request.requestor
-    reply.xselection.selection = request.selection
-    reply.xselection.target = request.target
-    reply.xselection.time = request.time
-    reply.xselection.property = 0
+    reply = selection_reply(request)
     if request.target == atom["text/uri-list"]:
         data = (c_ubyte * len(uri)).from_buffer_copy(uri)
         x.XChangeProperty(display, request.requestor, request.property, request.target, 8, 0,

@@ -52,3 +52,15 @@ class Event(Union):
 
 
 CLIENT_MESSAGE, SELECTION_REQUEST, SELECTION_NOTIFY = 33, 30, 31
+
+
+def selection_reply(request):
+    """The answer to a selection request, refusing it until its property is set."""
+    reply = Event()
+    reply.xselection.type = SELECTION_NOTIFY
+    reply.xselection.requestor = request.requestor
+    reply.xselection.selection = request.selection
+    reply.xselection.target = request.target
+    reply.xselection.time = request.time
+    reply.xselection.property = 0
+    return reply
