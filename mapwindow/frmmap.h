@@ -35,8 +35,8 @@ inline const QString PictureFilter =
     QStringLiteral("Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp");
 
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
-/// Its controls and view variables are reachable program-wide, as its tools and the area list
-/// use them; the dialogs see only its host (maphost.h).
+/// Its controls and view variables are reachable program-wide, as the area list uses them; the
+/// dialogs and the picture's tools see only its hosts (maphost.h, picturehost.h).
 /// All control positions are pixels in the client area, the central widget below the menu bar.
 class frmMap : public VbForm<QMainWindow>, public MapHost, public PictureHost
 {
