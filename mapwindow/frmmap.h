@@ -6,6 +6,7 @@
 #include "mapdocument.h"
 #include "maphost.h"
 #include "picturebox.h"
+#include "picturehost.h"
 #include "toolkit.h"
 
 #include <QMainWindow>
@@ -34,10 +35,10 @@ inline const QString PictureFilter =
     QStringLiteral("Image Formats (*.jpg *.gif *.bmp)|*.jpg;*.jpeg;*.gif;*.bmp");
 
 /// The map window: picture pane and code pane divided by a splitter, tool and status strips.
-/// Its controls and view variables are reachable program-wide, as its tools and the area list
-/// use them; the dialogs see only its host (maphost.h).
+/// Its controls and view variables are reachable program-wide, as the area list uses them; the
+/// dialogs and the picture's tools see only its hosts (maphost.h, picturehost.h).
 /// All control positions are pixels in the client area, the central widget below the menu bar.
-class frmMap : public VbForm<QMainWindow>, public MapHost
+class frmMap : public VbForm<QMainWindow>, public MapHost, public PictureHost
 {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ public:
     /// Draws the outline of every area in RectColor.
     void ShowRects();
     /// Writes the coordinate read-out, kept wholly inside the status strip as it grows.
-    void showReadout(const QString &text);
+    void showReadout(const QString &text) override;
     /// Shows the chosen areas on the picture: their handles while adjusting, else marks while
     /// the area list shows them.
     void showChoice();
@@ -108,9 +109,7 @@ public:
     int StartX = 0;
     int StartY = 0;
     bool Drawing = false;
-    /// Every way of giving up a band ends here: no area, and the outline colour and the
-    /// read-out as they were before its first press.
-    void giveUpBand();
+    void giveUpBand() override;
 
     // Commands
     void mnuFileNew_Click();
@@ -145,6 +144,11 @@ public:
     /// The map on show: its areas, history, saved state, recovery file and chosen areas.
     MapDocument &document() const override { return *doc; }
     QWidget *hostWindow() override { return this; }
+    PictureBox &surface() const override { return *picPic; }
+    void showStatus(const QString &text) override;
+    bool banding() const override { return Drawing; }
+    void pressBand(int button, int shift, QPointF picture) override;
+    void moveBand(int button, int shift, QPointF picture) override;
     void showAreas() override { ShowRects(); }
     void hidePicture() override;
     void dialogClosed(bool raise) override;

@@ -69,6 +69,21 @@ void frmMap::picPic_MouseMove(int, int, float x, float y)
     lblMap[0]->setText(u"Displays the Map Image along with current selected areas."_s);
 }
 
+void frmMap::pressBand(int button, int shift, QPointF picture)
+{
+    picPic_MouseDown(button, shift, float(picture.x()), float(picture.y()));
+}
+
+void frmMap::moveBand(int button, int shift, QPointF picture)
+{
+    picPic_MouseMove(button, shift, float(picture.x()), float(picture.y()));
+}
+
+void frmMap::showStatus(const QString &text)
+{
+    lblMap[0]->setText(text);
+}
+
 void frmMap::giveUpBand()
 {
     if (!Drawing)

@@ -5,6 +5,6 @@
 set -euo pipefail
 build=$(realpath "$1")
 cd "$(dirname "$0")/../.."
-sources="^$PWD/(app|bench|dialogs|document|mapwindow|model|settings|tests|toolkit)/"
+sources="^$PWD/(app|bench|dialogs|document|mapwindow|model|picture|settings|tests|toolkit)/"
 exec "${RUN_CLANG_TIDY:-run-clang-tidy}" -p "$build" -j "${JOBS:-$(nproc)}" -quiet \
     "${2:-$sources}"

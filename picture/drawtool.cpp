@@ -1,17 +1,16 @@
 #include "drawtool.h"
 
-#include "frmmap.h"
+#include "picturehost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 void DrawTool::press(const PointerEvent &event)
 {
-    const bool first = !map.Drawing;
-    map.picPic_MouseDown(event.button, event.shift, float(event.picture.x()),
-                         float(event.picture.y()));
+    const bool first = !host.banding();
+    host.pressBand(event.button, event.shift, event.picture);
     // Only the first corner's press may go on as a drag.
-    pressedButton = first && map.Drawing ? event.button : 0;
+    pressedButton = first && host.banding() ? event.button : 0;
     pressedAt = event.widget;
     dragged = false;
 }
@@ -21,8 +20,7 @@ void DrawTool::move(const PointerEvent &event)
     if (pressedButton != 0 && !dragged &&
         (event.widget - pressedAt).manhattanLength() >= QApplication::startDragDistance())
         dragged = true;
-    map.picPic_MouseMove(event.button, event.shift, float(event.picture.x()),
-                         float(event.picture.y()));
+    host.moveBand(event.button, event.shift, event.picture);
 }
 
 void DrawTool::release(const PointerEvent &event)
@@ -31,17 +29,16 @@ void DrawTool::release(const PointerEvent &event)
         return;
     pressedButton = 0;
     // A drag ends as a second press where it was let go; a click leaves the band to a press.
-    if (dragged && map.Drawing)
-        map.picPic_MouseDown(event.button, event.shift, float(event.picture.x()),
-                             float(event.picture.y()));
+    if (dragged && host.banding())
+        host.pressBand(event.button, event.shift, event.picture);
 }
 
 bool DrawTool::key(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape || !map.Drawing)
+    if (event->key() != Qt::Key_Escape || !host.banding())
         return false;
     pressedButton = 0;
-    map.giveUpBand();
+    host.giveUpBand();
     return true;
 }
 
@@ -52,5 +49,5 @@ void DrawTool::finish()
 
 bool DrawTool::busy() const
 {
-    return map.Drawing;
+    return host.banding();
 }

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QPointF>
 
-class frmMap;
+class PictureHost;
 class QKeyEvent;
 
 /// One pointer event on the picture: the buttons and shift state as the picture reports them
@@ -20,13 +20,14 @@ struct PointerEvent
     QPoint device;
 };
 
-/// What the pointer and the keys do on the picture. The map window hands every press, move
+/// What the pointer and the keys do on the picture, seeing the window only as its host. The map
+/// window hands every press, move
 /// and release on the picture, and the keys of the picture pane, to the tool chosen.
 class PictureTool : public QObject
 {
     Q_OBJECT
 public:
-    explicit PictureTool(frmMap &map) : QObject(nullptr), map(map) {}
+    explicit PictureTool(PictureHost &host) : QObject(nullptr), host(host) {}
 
     virtual void press(const PointerEvent &event) = 0;
     virtual void move(const PointerEvent &event) = 0;
@@ -40,5 +41,5 @@ public:
     virtual bool busy() const = 0;
 
 protected:
-    frmMap &map;
+    PictureHost &host;
 };

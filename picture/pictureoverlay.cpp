@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 
-PictureOverlay::PictureOverlay(QWidget *picture) : QWidget(picture), picture(picture)
+PictureOverlay::PictureOverlay(PictureBox *picture) : QWidget(picture), picture(picture)
 {
     setObjectName(QStringLiteral("pictureOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,21 +27,16 @@ QRect damageOf(const QRect &box)
     return box.isEmpty() ? box : box.adjusted(-1, -1, 1, 1);
 }
 
-const PictureBox *surfaceOf(const QWidget *picture)
+ViewTransform viewOf(const PictureBox *picture)
 {
-    return static_cast<const PictureBox *>(picture);
-}
-
-ViewTransform viewOf(const QWidget *picture)
-{
-    return surfaceOf(picture)->shownZoom();
+    return picture->shownZoom();
 }
 
 } // namespace
 
 QRegion PictureOverlay::handlesBounds(const QRect &area) const
 {
-    const PictureBox *surface = surfaceOf(picture);
+    const PictureBox *surface = picture;
     QRect bounds;
     for (const QRect &handle : handleRects(area, surface->deviceZoom(), surface->handleSide()))
         bounds |= handle;
@@ -121,7 +116,7 @@ void PictureOverlay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (!handleAreas.isEmpty()) {
         // In device pixels, as the picture paints the outlines and finds the handle pressed.
-        const PictureBox *surface = surfaceOf(picture);
+        const PictureBox *surface = picture;
         const int side = surface->handleSide();
         const int line = surface->lineWidth();
         painter.save();

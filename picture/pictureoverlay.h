@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class PictureBox;
+
 /// Drawn over the picture, in screen pixels at every zoom: the handles of the chosen areas
 /// and the label of the area under the pointer. It takes no input; the picture under it does.
 class PictureOverlay : public QWidget
@@ -15,7 +17,7 @@ class PictureOverlay : public QWidget
     Q_OBJECT
 public:
     /// Covers the whole of picture and follows its size.
-    explicit PictureOverlay(QWidget *picture);
+    explicit PictureOverlay(PictureBox *picture);
 
     /// Handles of these areas (pixel rectangles of the picture), or none.
     void setHandles(const QList<QRect> &areas);
@@ -40,7 +42,7 @@ private:
     /// The widget pixels that an area's handles cover.
     QRegion handlesBounds(const QRect &area) const;
 
-    QWidget *picture;
+    PictureBox *picture;
     QList<QRect> handleAreas;
     int labelNumber = 0;
     QString labelName;

@@ -1,10 +1,11 @@
 #include "adjusttool.h"
 
-#include "frmmap.h"
 #include "mapdata.h"
+#include "mapdocument.h"
+#include "picturebox.h"
+#include "picturehost.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -39,8 +40,8 @@ QList<QRect> AdjustTool::allPixels()
 
 std::pair<int, Handle> AdjustTool::chosenHandleAt(QPoint device) const
 {
-    const QList<int> &chosen = map.document().chosen();
-    const PictureBox *picture = map.picPic;
+    const QList<int> &chosen = host.document().chosen();
+    const PictureBox *picture = &host.surface();
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
         const Handle handle = handleAt(cornersOf(*it).pixels(), QPointF(device),
                                        picture->deviceZoom(), picture->handleSide());
@@ -61,7 +62,7 @@ void AdjustTool::chooseNextUnder(const QList<int> &under)
 {
     if (under.isEmpty())
         return;
-    MapDocument &document = map.document();
+    MapDocument &document = host.document();
     // The next one under the pointer after the one chosen, round again after the last.
     const QList<int> &chosen = document.chosen();
     const qsizetype at = chosen.size() == 1 ? under.indexOf(chosen.front() - 1) : -1;
@@ -72,7 +73,7 @@ void AdjustTool::chooseNextUnder(const QList<int> &under)
 void AdjustTool::tellOverlaps(qsizetype under)
 {
     if (under > 1)
-        map.lblMap[0]->setText(
+        host.showStatus(
             u"%1 areas lie under the pointer: press again to choose the next."_s.arg(under));
 }
 
@@ -80,7 +81,7 @@ void AdjustTool::toggleChosen(const QList<int> &under)
 {
     if (under.isEmpty())
         return;
-    MapDocument &document = map.document();
+    MapDocument &document = host.document();
     QList<int> chosen = document.chosen();
     const int area = under.front() + 1;
     if (!chosen.removeOne(area))
@@ -92,8 +93,9 @@ void AdjustTool::press(const PointerEvent &event)
 {
     if (event.button != 1 || dragging != Handle::None)
         return;
-    MapDocument &document = map.document();
-    const QList<int> under = areasAt(allPixels(), QPointF(event.device), map.picPic->deviceZoom());
+    MapDocument &document = host.document();
+    const QList<int> under =
+        areasAt(allPixels(), QPointF(event.device), host.surface().deviceZoom());
     const bool ctrl = event.shift & 2;
     const bool alt = event.shift & 4;
     if (alt) {
@@ -140,8 +142,8 @@ void AdjustTool::move(const PointerEvent &event)
     if (dragging == Handle::None) {
         // Setting the same shape again still tells the platform, on every move.
         if (const Qt::CursorShape shape = cursorAt(event.device);
-            shape != map.picPic->cursor().shape())
-            map.picPic->setCursor(shape);
+            shape != host.surface().cursor().shape())
+            host.surface().setCursor(shape);
         return;
     }
     const QPoint delta = pixelOf(event.picture) - pressedPixel;
@@ -151,7 +153,7 @@ void AdjustTool::move(const PointerEvent &event)
 
 void AdjustTool::dragTo(QPoint delta)
 {
-    const QSize picture = map.picPic->picture().size();
+    const QSize picture = host.surface().picture().size();
     if (dragging == Handle::Move) {
         QList<QRect> pixels;
         for (const auto &[area, corners] : std::as_const(startCorners))
@@ -166,7 +168,7 @@ void AdjustTool::dragTo(QPoint delta)
         QList<int> areas;
         for (const auto &[area, corners] : std::as_const(startCorners))
             areas.append(area);
-        map.document().dragBack(areas);
+        host.document().dragBack(areas);
         return;
     }
     QList<std::pair<int, PixelCorners>> edited;
@@ -176,7 +178,7 @@ void AdjustTool::dragTo(QPoint delta)
                                     : resized(corners, dragging, delta, picture);
         edited.append({area, to});
     }
-    map.document().dragCorners(edited);
+    host.document().dragCorners(edited);
 }
 
 void AdjustTool::release(const PointerEvent &event)
@@ -208,12 +210,12 @@ void AdjustTool::finish()
     dragging = Handle::None;
     if (lastDelta.isNull())
         return;
-    map.document().endDrag(moving ? u"Move Areas"_s : u"Resize Area"_s);
+    host.document().endDrag(moving ? u"Move Areas"_s : u"Resize Area"_s);
 }
 
 bool AdjustTool::key(QKeyEvent *event)
 {
-    MapDocument &document = map.document();
+    MapDocument &document = host.document();
     if (event->key() == Qt::Key_Escape) {
         if (dragging != Handle::None) {
             // The drag is given up: the areas go back to where it began.
@@ -239,8 +241,8 @@ bool AdjustTool::key(QKeyEvent *event)
 
 void AdjustTool::nudge(const Nudge &step, bool held)
 {
-    MapDocument &document = map.document();
-    const QSize picture = map.picPic->picture().size();
+    MapDocument &document = host.document();
+    const QSize picture = host.surface().picture().size();
     QList<std::pair<int, PixelCorners>> edited;
     QList<QRect> pixels;
     for (int area : document.chosen())
