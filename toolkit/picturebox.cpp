@@ -1,6 +1,5 @@
 #include "picturebox.h"
 
-#include "areaediting.h"
 #include "toolkit.h"
 
 #include <QMouseEvent>

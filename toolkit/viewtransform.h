@@ -73,3 +73,6 @@ inline constexpr std::array<ViewTransform, 18> ZoomSteps{{
 }};
 /// Where 100% lies among the steps.
 inline constexpr int ActualSizeStep = 7;
+
+/// Handles are squares of this many screen pixels at every zoom.
+inline constexpr int HandleSize = 7;

@@ -29,9 +29,6 @@ enum class Handle {
     Left
 };
 
-/// Handles are squares of this many screen pixels at every zoom.
-inline constexpr int HandleSize = 7;
-
 /// The areas under a widget position, best first: the smallest (fewest pixels) first, and of
 /// equal ones the later. At a reduced zoom a widget pixel shows several picture pixels; an
 /// area under any of them counts.
