@@ -21,8 +21,8 @@ struct PointerEvent
 };
 
 /// What the pointer and the keys do on the picture, seeing the window only as its host. The map
-/// window hands every press, move
-/// and release on the picture, and the keys of the picture pane, to the tool chosen.
+/// window hands every press, move and release on the picture, and the keys of the picture pane,
+/// to the tool chosen.
 class PictureTool : public QObject
 {
     Q_OBJECT
